@@ -1,0 +1,692 @@
+// The list lookup window: loading the statement into columns and rows, searching, narrowing with F5, quantities,
+// the stock-shortage report, accepting, and the column widths file with its temporary copy.
+#include "Lib_FrmCons3.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextStream>
+#include <filesystem>
+
+#include "DB_Dll.h"
+#include "Numeros.h"
+#include "Pasos.h"
+#include "Proceso.h"
+#include "Regional.h"
+#include "Texto.h"
+#include "TkPrint2.h"
+#include "Ui.h"
+
+namespace {
+
+const QString kArchivoAnchos = QStringLiteral("CONSULTASLEN.TKW");
+const QString kArchivoAux = QStringLiteral("CONSULTASLEN.AUX");
+const QString kColumnaCantidad = QStringLiteral("**Cantidad**");
+
+// A literal's text with its apostrophes doubled, so that typed text cannot end the literal.
+QString Literal(const QString& texto) {
+    return QString(texto).replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+// A colour of the platform (0x00BBGGRR) as Qt's.
+QColor Color(long bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+double ATwips(int pixeles) {
+    return pixeles * 1440.0 / ui().PuntosPorPulgada();
+}
+
+// A number written with the given count of decimals and the locale's decimal separator ("########0.00").
+QString Formatea(double valor, int decimales) {
+    return QString::number(valor, 'f', decimales).replace(QLatin1Char('.'), ConfiguracionRegional().decimal);
+}
+
+// The two quoted fields of a widths line: "TABLA","1815|2400|".
+std::pair<QString, QString> CamposLinea(const QString& linea) {
+    const QStringList partes = linea.split(QLatin1Char('"'));
+    if (partes.size() < 5) Lanza(Err::PasaDelFinal);
+    return {partes[1], partes[3]};
+}
+
+}  // namespace
+
+int CodigoTecla(int teclaQt, const QString& texto) {
+    switch (teclaQt) {
+        case Qt::Key_F5:
+            return 116;
+        case Qt::Key_F12:
+            return 123;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_Backspace:
+            return 8;
+        default:
+            break;
+    }
+    if (texto.size() == 1 && texto[0].unicode() < 128 && texto[0].isLetterOrNumber())
+        return texto[0].toUpper().unicode();
+    return 0;
+}
+
+Lib_FrmCons3::Lib_FrmCons3(DB_Dll& db, LecturaCfg cfg, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), db_(db), Cfg(std::move(cfg)) {
+    setWindowTitle(QStringLiteral("Consulta..."));
+    resize(ui().Twips(7260), ui().Twips(4530));
+
+    picFields = new QWidget(this);
+    picFields->setGeometry(0, 0, ui().Twips(7200), ui().Twips(4215));
+    CreaCaja(0);
+    ListView1 = new QTreeWidget(picFields);
+    ListView1->setGeometry(0, ui().Twips(360), ui().Twips(7335), ui().Twips(3495));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);  // label editing is always refused
+    ListView1->installEventFilter(this);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setGeometry(0, ui().Twips(3840), ui().Twips(7215), ui().Twips(255));
+    HScroll1->setSingleStep(480);
+    HScroll1->setPageStep(480);
+    Frame1 = new QFrame(this);
+    Frame1->setGeometry(ui().Twips(15), ui().Twips(4200), ui().Twips(7215), ui().Twips(255));
+    CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
+    CmdAceptar->setGeometry(ui().Twips(323), 0, ui().Twips(1695), ui().Twips(255));
+    CmdAceptar->setDefault(true);
+    CmdCancelar = new QPushButton(QStringLiteral("&Cancelar"), Frame1);
+    CmdCancelar->setGeometry(ui().Twips(2970), 0, ui().Twips(1695), ui().Twips(255));
+    CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
+    CmdNueva->setGeometry(ui().Twips(5325), 0, ui().Twips(1695), ui().Twips(255));
+
+    connect(CmdAceptar, &QPushButton::clicked, this, [this] { CmdAceptar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(CmdNueva, &QPushButton::clicked, this, [this] { CmdNueva_Click(); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { CmdAceptar_Click(); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int c) { ListView1_ColumnClick(c); });
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+}
+
+DB_Dll& Lib_FrmCons3::base() const {
+    return UsarUDBC && gDBAlterna ? *gDBAlterna : db_;
+}
+
+QComboBox* Lib_FrmCons3::CreaCaja(int indice) {
+    while (static_cast<int>(CmbSearch.size()) <= indice) {
+        const int i = static_cast<int>(CmbSearch.size());
+        auto* caja = new QComboBox(picFields);
+        caja->setEditable(true);
+        caja->setGeometry(0, 0, ui().Twips(1815), ui().Twips(315));
+        caja->setToolTip(QStringLiteral("F5 realiza nueva busqueda"));
+        caja->installEventFilter(this);
+        caja->lineEdit()->installEventFilter(this);
+        if (i > 0) setTabOrder(CmbSearch.back(), caja);
+        connect(caja, &QComboBox::editTextChanged, this, [this, i] { CmbSearch_Change(i); });
+        CmbSearch.push_back(caja);
+    }
+    return CmbSearch[indice];
+}
+
+void Lib_FrmCons3::Form_Load() {
+    Pasos pasos([](const ErrorEjecucion& e) { return TrataError(e, std::nullopt, QStringLiteral("FORM_LOAD")); });
+    // 1-2.
+    pasos.run([&] {
+        articulos_ = Contiene(SQL, QStringLiteral("articulos"));
+        Valores = QList<Variant>();
+        Cantidades = QList<Variant>();
+        ListView1->clear();
+        QFont letra = ListView1->font();
+        letra.setBold(true);
+        letra.setPointSize(10);
+        ListView1->setFont(letra);
+    });
+    // 3. The option pickers fill the list themselves.
+    if (Recorta(SQL).isEmpty()) {
+        PreparaFormulario(this, false);
+        return;
+    }
+    // 4-5. The table, the first and the base statement.
+    pasos.run([&] {
+        SQL += QStringLiteral(" ");
+        const int desde = Instr(SQL, QStringLiteral("from"));
+        if (desde > 0) {
+            const int blanco = Instr(SQL, QStringLiteral(" "), desde + 5);
+            tabla_ = Recorta(blanco > 0 ? Medio(SQL, desde + 4, blanco - desde - 4) : Medio(SQL, desde + 4));
+        }
+    });
+    pasos.run([&] {
+        if (primeraSentencia_.isEmpty()) primeraSentencia_ = SQL;
+        sentenciaBase_ = SQL;
+    });
+    // 6-7. The rows.
+    pasos.run([&] { base().AbrirRecordset(SQL, rs_, nullptr, 0, 1, -1, true); });
+    pasos.run([&] {
+        if (CheckBoxes) ListView1->setColumnCount(std::max(1, ListView1->columnCount()));
+        Encolumnar();
+        Leer(1, 0);
+    });
+    // 8-9.
+    pasos.run([&] {
+        ListView1->setSortingEnabled(OrdenarPorLwv);
+        if (OrdenarPorLwv) ListView1->sortItems(0, Qt::AscendingOrder);
+    });
+    pasos.run([&] {
+        if (!Recorta(FiltroInicial).isEmpty()) CmbSearch[0]->setEditText(FiltroInicial);
+    });
+    // 10.
+    pasos.run([&] { base().CierraRecordset(rs_); });
+    pasos.run([&] { LeerAnchos(); });
+    pasos.run([&] { CalcularAncho(); });
+    pasos.run([&] { PreparaFormulario(this, false); });
+}
+
+void Lib_FrmCons3::Encolumnar() {
+    try {
+        ListView1->setHeaderLabels({});
+        ListView1->setColumnCount(0);
+        const bool precios =
+            Contiene(SQL, QStringLiteral("V_MA_ARTICULOS")) || Contiene(SQL, QStringLiteral("STK_MA_ARTICULOS"));
+        QStringList cabeceras;
+        QList<int> anchos;
+        for (int g = 0; g < rs_.FieldCount(); ++g) {
+            Field campo = rs_.Fields(g);
+            // 1-4. Width in characters, the field's search box.
+            long caracteres = campo.DefinedSize();
+            if (campo.Type() == ado::adCurrency || campo.Type() == ado::adNumeric) caracteres = 12;
+            QComboBox* caja = CreaCaja(g);
+            caja->setProperty("Tag", campo.Name());
+            caja->setVisible(true);
+            if (caracteres >= 60) caracteres = 60;
+            // 5. The header: article statements name their prices by the price classes.
+            QString cabecera = campo.Name();
+            if (precios) {
+                for (int n = 1; n <= 8; ++n)
+                    if (IgualesTexto(campo.Name(), QStringLiteral("PRECIO") + QString::number(n)))
+                        cabecera = Cfg(QStringLiteral("NOM_PCLASE") + QString::number(n));
+            } else if (ValoresDefault == QStringLiteral("@10")) {
+                caracteres += 10;
+            }
+            // 6.
+            cabeceras << cabecera;
+            anchos << fontMetrics().horizontalAdvance(QString(static_cast<int>(std::max(0L, caracteres)), 'X'));
+        }
+        ListView1->setColumnCount(cabeceras.size());
+        ListView1->setHeaderLabels(cabeceras);
+        for (int i = 0; i < anchos.size(); ++i) ListView1->setColumnWidth(i, anchos[i]);
+    } catch (const ErrorEjecucion& e) {
+        ui().MsgBox(e.Description(), Estilo::OK);
+    }
+}
+
+void Lib_FrmCons3::Leer(qint32, qint16) {
+    if (rs_.State() == ado::adStateClosed || (rs_.Bof() && rs_.Eof())) return;
+    Pasos pasos([](const ErrorEjecucion& e) {
+        if (e.Number() == Err::ElementoNoEncontrado) return Ignorar;
+        return TrataError(e, std::nullopt, QStringLiteral("FORM_LOAD"));
+    });
+    while (!pasos.Detenido() && !rs_.Eof()) {
+        // 2. The stock level colour of an article.
+        Variant color;
+        pasos.run([&] {
+            if (!articulos_) return;
+            const Moneda punto = TextoAMoneda(ValorSeguro(rs_.Valor(QStringLiteral("PUNTOPEDIDO"))).ATexto());
+            const Moneda stock = TextoAMoneda(ValorSeguro(rs_.Valor(QStringLiteral("Stock"))).ATexto());
+            const Moneda cero;
+            if (punto == cero && stock > cero)
+                color = StkNivel1;
+            else if (punto > cero && stock > punto)
+                color = StkNivel2;
+            else if (punto > cero && stock < punto)
+                color = StkNivel3;
+            else
+                color = StkNivel4;
+        });
+        // 3-4. The row; it starts checked when its returned value is among the defaults.
+        QTreeWidgetItem* fila = nullptr;
+        pasos.run([&] {
+            fila = new QTreeWidgetItem(ListView1);
+            fila->setText(0, Recorta(ValorSeguro(rs_.Fields(0).Value()).ATexto()));
+            if (CheckBoxes) {
+                fila->setCheckState(0, Qt::Unchecked);
+                if (!ValoresDefault.isEmpty() &&
+                    ValoresDefault.contains(Recorta(ValorSeguro(rs_.Valor(CampoDevuelto)).ATexto()),
+                                            Qt::CaseInsensitive))
+                    fila->setCheckState(0, Qt::Checked);
+            }
+        });
+        pasos.run([&] {
+            for (int i = 1; fila && i < rs_.FieldCount(); ++i)
+                fila->setText(i, PreparaTexto(ValorSeguro(rs_.Fields(i).Value()).ATexto()));
+        });
+        // 5. Colouring never stops the reading.
+        if (fila && IgualesTexto(MuestraStock, QStringLiteral("SI")) && articulos_ &&
+            !Recorta(color.ATexto()).isEmpty()) {
+            try {
+                const QColor c = Color(static_cast<long>(color.ADouble()));
+                for (int i = 0; i < ListView1->columnCount(); ++i) {
+                    QFont letra = fila->font(i);
+                    letra.setBold(true);
+                    fila->setFont(i, letra);
+                    fila->setForeground(i, c);
+                }
+            } catch (const ErrorEjecucion&) {
+            }
+        }
+        pasos.run([&] { rs_.MoveNext(); });
+        if (pasos.Detenido()) break;
+    }
+}
+
+void Lib_FrmCons3::CalcularAncho() {
+    // 1-2. The boxes over their columns; the list, panel and bar as wide as the columns.
+    int total = 0;
+    for (int i = 0; i < ListView1->columnCount(); ++i) {
+        if (i < static_cast<int>(CmbSearch.size()))
+            CmbSearch[i]->setGeometry(ListView1->header()->sectionPosition(i), 0,
+                                      std::max(0, ListView1->columnWidth(i) - ui().Twips(50)), CmbSearch[i]->height());
+        total += ListView1->columnWidth(i);
+    }
+    const int margen = ui().Twips(360);
+    ListView1->resize(total + margen, ListView1->height());
+    picFields->resize(total + margen, picFields->height());
+    HScroll1->resize(total, HScroll1->height());
+    // 3. Scroll range, in twips.
+    const double panel = ATwips(picFields->width());
+    HScroll1->setMaximum(panel > 32700 ? 32700 : RedondeaEntero16((panel + 480) * 0.6));
+    // 4. The window.
+    const int pantalla = ui().Pantalla().width();
+    if (ListView1->width() + margen >= pantalla)
+        resize(pantalla - ui().Twips(480), height());
+    else
+        resize(ListView1->width() + ui().Twips(280), height());
+}
+
+qint32 Lib_FrmCons3::Busqueda(int Clave, const QString& QueValor) const {
+    const QString buscado = Recorta(QueValor);
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        if (Recorta(ListView1->topLevelItem(i)->text(Clave)).startsWith(buscado, Qt::CaseInsensitive)) return i + 1;
+    return 0;
+}
+
+qint16 Lib_FrmCons3::IndiceColumna(const QString& Columna) const {
+    for (int i = 0; i < ListView1->columnCount(); ++i)
+        if (IgualesTexto(Recorta(ListView1->headerItem()->text(i)), Recorta(Columna)))
+            return static_cast<qint16>(i + 1);
+    return 0;
+}
+
+QList<double> Lib_FrmCons3::AnchosColumnas() const {
+    QList<double> anchos;
+    for (int i = 0; i < ListView1->columnCount(); ++i) anchos << ATwips(ListView1->columnWidth(i));
+    return anchos;
+}
+
+void Lib_FrmCons3::FijaAnchoColumna(int columna, double twips) {
+    ListView1->setColumnWidth(columna, ui().Twips(static_cast<int>(std::lround(twips))));
+}
+
+void Lib_FrmCons3::LeerAnchos() {
+    const QString ruta = AgregaSeparador(proceso().CarpetaPrograma()) + kArchivoAnchos;
+    // 1.
+    if (!QFile::exists(ruta)) return;
+    if (IgualesTexto(tabla_, QStringLiteral("Stk_ma_articulos"))) tabla_ = QStringLiteral("VT_MA_ARTICULOS");
+    // 2-3. A damaged line abandons the restore, silently: the computed widths stay.
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+    try {
+        QTextStream entrada(&archivo);
+        while (!entrada.atEnd()) {
+            const QString linea = entrada.readLine();
+            if (linea.isEmpty()) continue;
+            auto [tabla, anchos] = CamposLinea(linea);
+            if (!IgualesTexto(tabla, tabla_)) continue;
+            for (int i = 0; i < ListView1->columnCount() && Instr(anchos, QStringLiteral("|")) > 0; ++i) {
+                const int barra = Instr(anchos, QStringLiteral("|"));
+                FijaAnchoColumna(i, ACurrency(anchos.left(barra - 1)).ADouble());
+                if (i < static_cast<int>(CmbSearch.size()))
+                    CmbSearch[i]->setGeometry(ListView1->header()->sectionPosition(i), 0, ListView1->columnWidth(i),
+                                              CmbSearch[i]->height());
+                anchos = anchos.mid(barra);
+            }
+        }
+    } catch (const ErrorEjecucion&) {
+    }
+    archivo.close();
+}
+
+void Lib_FrmCons3::GrabarAnchos() {
+    if (!GrabarCfg) return;
+    const QString carpeta = AgregaSeparador(proceso().CarpetaPrograma());
+    const QString ruta = carpeta + kArchivoAnchos;
+    const QString aux = carpeta + kArchivoAux;
+    // 1-3. The other tables' lines, then this one, into the temporary file.
+    QFile temporal(aux);
+    if (!temporal.open(QIODevice::WriteOnly | QIODevice::Truncate)) Lanza(Err::AccesoRuta, temporal.errorString());
+    QByteArray texto;
+    QFile archivo(ruta);
+    if (archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream entrada(&archivo);
+        while (!entrada.atEnd()) {
+            const QString linea = entrada.readLine();
+            if (linea.isEmpty()) continue;
+            auto [tabla, anchos] = CamposLinea(linea);
+            if (!IgualesTexto(tabla, tabla_)) texto += ("\"" + tabla + "\",\"" + anchos + "\"\r\n").toLocal8Bit();
+        }
+        archivo.close();
+    }
+    QString anchos;
+    for (double ancho : AnchosColumnas()) anchos += DoubleATexto(ancho) + QStringLiteral("|");
+    texto += ("\"" + tabla_ + "\",\"" + anchos + "\"\r\n").toLocal8Bit();
+    if (temporal.write(texto) != texto.size() || !temporal.flush()) {
+        temporal.close();
+        QFile::remove(aux);
+        Lanza(Err::ErrorES, temporal.errorString());
+    }
+    temporal.close();
+    // 4. Renamed over the old file in one move, so a failure never leaves the folder without its widths.
+    std::error_code error;
+    std::filesystem::rename(aux.toStdString(), ruta.toStdString(), error);
+    if (error) Lanza(Err::AccesoRuta, QString::fromStdString(error.message()));
+}
+
+void Lib_FrmCons3::CmbSearch_Change(int Index) {
+    // Errors ignored: a search that fails leaves the selection as it was.
+    try {
+        const qint32 posicion = Busqueda(Index, Recorta(CmbSearch[Index]->currentText()));
+        if (posicion != 0) {
+            QTreeWidgetItem* fila = ListView1->topLevelItem(posicion - 1);
+            ListView1->setCurrentItem(fila);
+            ListView1->scrollToItem(fila);
+        }
+    } catch (const ErrorEjecucion&) {
+    }
+}
+
+void Lib_FrmCons3::CmbSearch_GotFocus(int Index) {
+    cajaActual_ = Index;
+    QPalette p = CmbSearch[Index]->palette();
+    p.setColor(QPalette::Base, Color(0x00FFFF00));
+    CmbSearch[Index]->setPalette(p);
+}
+
+void Lib_FrmCons3::CmbSearch_LostFocus(int Index) {
+    QPalette p = CmbSearch[Index]->palette();
+    p.setColor(QPalette::Base, Color(0x00FFFFFF));
+    CmbSearch[Index]->setPalette(p);
+}
+
+void Lib_FrmCons3::CmbSearch_KeyDown(int Index, int KeyCode) {
+    Pasos pasos = Pasos::OmiteFallos();
+    if (KeyCode == 116) {
+        // 1-2. The tail the condition goes before.
+        pasos.run([&] {
+            cola_.clear();
+            sentenciaBase_ = SQL;
+            const int orden = Instr(SQL, QStringLiteral("order by"));
+            if (Contiene(SQL, QStringLiteral("order")) && orden > 0) {
+                cola_ = Medio(SQL, orden);
+                sentenciaBase_ = Izquierda(SQL, orden - 1);
+            }
+            const int grupo = Instr(SQL, QStringLiteral("group by"));
+            if (grupo > 0) {
+                if (!Recorta(Medio(SQL, grupo)).isEmpty()) cola_ = Medio(SQL, grupo);
+                sentenciaBase_ = Izquierda(SQL, grupo - 1);
+            }
+        });
+        // 3-5. The condition; the typed text with its apostrophes doubled.
+        pasos.run([&] {
+            QString prefijo;
+            if (Contiene(sentenciaBase_, QStringLiteral("stk_ma_articulos.")))
+                prefijo = QStringLiteral("stk_ma_articulos.");
+            if (Contiene(sentenciaBase_, QStringLiteral("v_ma_articulos.")))
+                prefijo = QStringLiteral("v_ma_articulos.");
+            const QString campo = CmbSearch[Index]->property("Tag").toString();
+            QString condicion;
+            if (CfgUsaConsultaLIKE) {
+                condicion = prefijo + campo + " like '%" + Literal(CmbSearch[Index]->currentText()) + "%' ";
+            } else {
+                const QString texto = ReemplazaTexto(CmbSearch[Index]->currentText(), "*", "%");
+                CmbSearch[Index]->setEditText(texto);
+                condicion = prefijo + campo + " like '" + Literal(texto) + "%' ";
+            }
+            SQL = sentenciaBase_ + (Contiene(SQL, QStringLiteral("where")) ? " and " : " where ") + condicion + cola_;
+        });
+        // 6. Reload on the narrowed statement.
+        pasos.run([&] {
+            CmbSearch[Index]->setEditText(QString());
+            sentenciaBase_ = SQL;
+            Form_Load();
+        });
+    } else if (KeyCode == 40 || KeyCode == 38 || KeyCode == 34 || KeyCode == 33) {
+        pasos.run([&] {
+            ListView1_KeyDown(KeyCode, false);
+            ListView1->setFocus();
+        });
+    }
+}
+
+QString Lib_FrmCons3::ValorColumna(QTreeWidgetItem* fila, int columna) const {
+    if (!fila || columna <= 0) return QString();
+    return fila->text(columna - 1);
+}
+
+void Lib_FrmCons3::Form_KeyDown(int KeyCode) {
+    if (KeyCode != 123 || !articulos_) return;
+    QTreeWidgetItem* fila = ListView1->currentItem();
+    if (!fila) return;  // nothing selected: nothing to report
+    const QString codigo = Recorta(ValorColumna(fila, IndiceColumna(QStringLiteral("idarticulo"))));
+    const QString descripcion = Recorta(ValorColumna(fila, IndiceColumna(QStringLiteral("Descripcion"))));
+    if (ui().MsgBox("Desea informar el articulo " + codigo + " " + descripcion + "\r\n" + "como un faltante de stock?",
+                    Estilo::YesNo | Estilo::Question, QStringLiteral("Atención!")) != Respuesta::Yes)
+        return;
+    db_.EjecutaConsultaSQL(
+        QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) values('") +
+        Variant(proceso().Ahora()).ATexto() + "','" + Literal(PreparaTexto(codigo, 25)) + "','" + Literal(descripcion) +
+        "','" + Literal(db_.gUsuario) + "')");
+}
+
+void Lib_FrmCons3::Cantidad(QTreeWidgetItem* fila, const QString& texto) {
+    const int columna = IndiceColumna(kColumnaCantidad);
+    if (columna == 0) Lanza(Err::ElementoNoEncontrado);
+    fila->setText(columna - 1, texto);
+}
+
+void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, bool Shift) {
+    Pasos pasos(
+        [](const ErrorEjecucion& e) { return TrataError(e, std::nullopt, QStringLiteral("ListView1_KeyDown")); });
+    QTreeWidgetItem* fila = ListView1->currentItem();
+    const bool conFila = fila != nullptr;  // the quantity keys need a selected row; without one they do nothing
+    const int columna = IndiceColumna(kColumnaCantidad);
+    auto numero = [&] { return columna > 0 ? Val(fila->text(columna - 1)) : 0.0; };
+    if (KeyCode == 32 && CheckBoxes) return;
+    if (KeyCode == 13) {
+        pasos.run([&] { CmdAceptar_Click(); });
+    } else if (KeyCode == 45 && Shift && UsaCantidades) {
+        if (!conFila) return;
+        pasos.run([&] {
+            QString entrada = ui().InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."),
+                                            QStringLiteral("Carga de Datos"), ValorColumna(fila, columna));
+            const double cantidad = Val(entrada);
+            Cantidad(fila, Formatea(cantidad, 2));
+            fila->setCheckState(0, Qt::Checked);
+        });
+    } else if (KeyCode == 45 && UsaCantidades) {
+        if (!conFila) return;
+        pasos.run([&] {
+            Cantidad(fila, Formatea(numero() + 1, 1));
+            fila->setCheckState(0, Qt::Checked);
+        });
+    } else if (KeyCode == 46 && !Shift && UsaCantidades) {
+        if (!conFila) return;
+        pasos.run([&] {
+            Cantidad(fila, Formatea(numero() - 1, 1));
+            if (numero() <= 0) {
+                fila->setCheckState(0, Qt::Unchecked);
+                Cantidad(fila, QStringLiteral("0.00"));
+            }
+        });
+    } else if ((KeyCode >= 47 && KeyCode <= 93) || (KeyCode >= 97 && KeyCode <= 125) || KeyCode == 8 || KeyCode == 32) {
+        pasos.run([&] {
+            QComboBox* caja = CmbSearch[cajaActual_];
+            caja->setEditText(caja->currentText() + QChar(KeyCode));
+            caja->setFocus();
+        });
+    }
+}
+
+void Lib_FrmCons3::ListView1_ColumnClick(int columna) {
+    ListView1->setSortingEnabled(true);
+    ListView1->sortItems(columna, ordenAscendente_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    ordenAscendente_ = !ordenAscendente_;
+}
+
+void Lib_FrmCons3::HScroll1_Change() {
+    picFields->move(-ui().Twips(HScroll1->value()), picFields->y());
+}
+
+void Lib_FrmCons3::Form_Resize() {
+    const int W = width(), H = height(), barra = Frame1->height();
+    picFields->resize(W - ui().Twips(120), H - barra - ui().Twips(480));
+    ListView1->resize(picFields->width() - ui().Twips(20), picFields->height() - barra - ui().Twips(600));
+    Frame1->setGeometry(0, H - barra - ui().Twips(420), W, barra);
+    HScroll1->setGeometry(HScroll1->x(), picFields->height() - HScroll1->height() - ui().Twips(120),
+                          W - ui().Twips(120), HScroll1->height());
+    CmdAceptar->move(ui().Twips(100), CmdAceptar->y());
+    CmdCancelar->move((Frame1->width() - CmdCancelar->width()) / 2, CmdCancelar->y());
+    CmdNueva->move(Frame1->width() - (CmdCancelar->width() + ui().Twips(150)), CmdNueva->y());
+    if (CmdNueva->isHidden()) {
+        if (CmdAceptar->width() + CmdCancelar->width() + ui().Twips(400) > Frame1->width()) {
+            CmdAceptar->resize(CmdAceptar->width() / 2, CmdAceptar->height());
+            CmdCancelar->resize(CmdAceptar->width(), CmdCancelar->height());
+            CmdAceptar->move(ui().Twips(100), CmdAceptar->y());
+            CmdCancelar->move(Frame1->width() - (CmdCancelar->width() + ui().Twips(150)), CmdCancelar->y());
+            CmdNueva->move(CmdCancelar->x(), CmdNueva->y());
+        } else {
+            CmdCancelar->move(CmdNueva->x(), CmdCancelar->y());
+        }
+    }
+}
+
+void Lib_FrmCons3::CmdAceptar_Click() {
+    Pasos pasos([](const ErrorEjecucion& e) { return TrataError(e, std::nullopt, QStringLiteral("HScroll1_Change")); });
+    if (!Valores) Valores = QList<Variant>();
+    if (CheckBoxes) {
+        pasos.run([&] {
+            if (CampoDevuelto.isEmpty() && ListView1->columnCount() > 0)
+                CampoDevuelto = ListView1->headerItem()->text(0);
+            const int columna = IndiceColumna(CampoDevuelto);
+            for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* fila = ListView1->topLevelItem(i);
+                if (fila->checkState(0) == Qt::Checked) Valores->append(Variant(ValorColumna(fila, columna)));
+            }
+        });
+    } else if (QTreeWidgetItem* fila = ListView1->currentItem()) {
+        pasos.run([&] {
+            Variant ultimo = Variant(QString());
+            if (CmpsDevueltos)
+                for (const QString& nombre : *CmpsDevueltos) {
+                    ultimo = Variant(ValorColumna(fila, IndiceColumna(nombre)));
+                    Valores->append(ultimo);
+                }
+            if (!Recorta(CampoDevuelto).isEmpty()) ultimo = Variant(ValorColumna(fila, IndiceColumna(CampoDevuelto)));
+            ValorDevuelto = ultimo;
+        });
+    }
+    hide();
+}
+
+void Lib_FrmCons3::CmdCancelar_Click() {
+    ValorDevuelto = Variant(QString());
+    CmpsDevueltos = nullptr;
+    Valores.reset();
+    hide();
+}
+
+void Lib_FrmCons3::CmdNueva_Click() {
+    SQL = primeraSentencia_;
+    Form_Load();
+    CmbSearch[0]->setFocus();
+}
+
+void Lib_FrmCons3::Form_Unload() {
+    Pasos pasos([](const ErrorEjecucion& e) {
+        ui().MsgBox(e.Description(), Estilo::Critical, QStringLiteral("Aviso al Operador"));
+        return 0;
+    });
+    pasos.run([&] {
+        UsarUDBC = false;
+        GrabarAnchos();
+    });
+    pasos.run([&] { ListView1->clear(); });
+}
+
+void Lib_FrmCons3::keyPressEvent(QKeyEvent* e) {
+    const int codigo = CodigoTecla(e->key(), e->text());
+    if (codigo == 123 && articulos_) {
+        Form_KeyDown(codigo);
+        return;
+    }
+    if (codigo == 13) {
+        CmdAceptar_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);  // Escape cancels
+}
+
+bool Lib_FrmCons3::eventFilter(QObject* objeto, QEvent* e) {
+    for (int i = 0; i < static_cast<int>(CmbSearch.size()); ++i) {
+        if (objeto != CmbSearch[i] && objeto != CmbSearch[i]->lineEdit()) continue;
+        if (e->type() == QEvent::FocusIn) CmbSearch_GotFocus(i);
+        if (e->type() == QEvent::FocusOut) CmbSearch_LostFocus(i);
+        if (e->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(e);
+            const int codigo = CodigoTecla(tecla->key(), tecla->text());
+            if (codigo == 123 && articulos_) {
+                Form_KeyDown(codigo);  // the window sees the key first
+                return true;
+            }
+            if (codigo == 116 || codigo == 40 || codigo == 38 || codigo == 34 || codigo == 33) {
+                CmbSearch_KeyDown(i, codigo);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (objeto == ListView1 && e->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(e);
+        const int codigo = CodigoTecla(tecla->key(), tecla->text());
+        if (codigo == 123 && articulos_) {
+            Form_KeyDown(codigo);
+            return true;
+        }
+        if (codigo == 40 || codigo == 38 || codigo == 34 || codigo == 33 || (codigo == 32 && CheckBoxes) || codigo == 0)
+            return false;  // the list moves and toggles itself
+        ListView1_KeyDown(codigo, tecla->modifiers() & Qt::ShiftModifier);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, e);
+}
+
+void Lib_FrmCons3::closeEvent(QCloseEvent* e) {
+    CmdCancelar_Click();
+    e->accept();
+}
+
+void Lib_FrmCons3::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    Form_Resize();
+}
