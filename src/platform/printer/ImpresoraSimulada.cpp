@@ -97,7 +97,7 @@ ImpresoraSimulada::ImpresoraSimulada(QObject* padre) : QObject(padre) {
     // program that could not take the lock: it cannot know it is the first.
     const bool encendido = tomada && Bloquea(cerrojo_, kByteEncendida, F_WRLCK);
     if (encendido) QuitaTemporales();
-    if (tomada && Carga() && encendido) ApagaYEnciendeTomado();
+    if (Carga() && encendido) ApagaYEnciendeTomado();
     if (abierto) Espera(cerrojo_, kByteEncendida, F_RDLCK, esperaMs_);
 }
 
