@@ -352,8 +352,8 @@ TEST_F(ImpresoraSimuladaTest, UnaMemoriaQueNoSePuedeLeerNoSeAparta) {
     }
     ASSERT_EQ(::chmod(archivo.constData(), 0600), 0);
     EXPECT_EQ(Memoria(), bytes);
-    EXPECT_EQ(QDir(Carpeta()).entryList({"ImpresoraSimulada.json*"}, QDir::Files),
-              QStringList{"ImpresoraSimulada.json"});
+    EXPECT_EQ(QDir(Carpeta()).entryList({"ImpresoraSimulada.json*"}, QDir::Files).join(' ').toStdString(),
+              "ImpresoraSimulada.json");
 }
 
 // Only regular files are the device's: a folder, a FIFO or a link in the place of one of its files is never waited
@@ -399,7 +399,9 @@ TEST_F(ImpresoraSimuladaTest, SoloSusArchivosRegulares) {
         }
         EXPECT_EQ(std::filesystem::symlink_status(ruta).type(), antes) << nombre;
         EXPECT_FALSE(QFile::exists(Ruta("destino"))) << nombre << ": made through the link";
-        EXPECT_EQ(QDir(Carpeta()).entryList({"*.danado-*"}, QDir::AllEntries | QDir::System), QStringList()) << nombre;
+        EXPECT_EQ(QDir(Carpeta()).entryList({"*.danado-*"}, QDir::AllEntries | QDir::System).join(' ').toStdString(),
+                  "")
+            << nombre;
     }
 }
 
