@@ -18,6 +18,7 @@
 #include "ErrorEjecucion.h"
 #include "ErroresSqlite.h"
 #include "ExtensionSql.h"
+#include "FilaUbicada.h"
 #include "MotorOdbcErrores.h"
 #include "MotorSqlite.h"
 #include "Numeros.h"
@@ -924,7 +925,8 @@ void MotorOdbc::GrabaFila(const QString& tabla, const QList<Columna>& columnas, 
     }
     if (cambiadas.isEmpty()) return;
     // The row is found by its primary key when the record set holds every key column with a value; otherwise
-    // by every old value a server can compare (long texts and binaries left out).
+    // by every old value a server can compare (long texts and binaries left out). To SQLite a text is compared as
+    // it is, not under the column's collation, which takes 'abc' for 'ABC'.
     const QStringList claves = ClavePrimaria(esquema, tablaBase);
     QList<int> ubicacion;
     for (const QString& k : claves)
@@ -943,22 +945,33 @@ void MotorOdbc::GrabaFila(const QString& tabla, const QList<Columna>& columnas, 
         asignaciones << Cita(nombre(i)) + QStringLiteral(" = ?");
         parametros.push_back(ParametroDe(nueva[i], columnas[i].tipo, sqlite_));
     }
+    std::vector<Parametro> viejos;
     for (int i : ubicacion) {
         if (original[i].EsNull() || original[i].EsEmpty()) {
             condiciones << Cita(nombre(i)) + QStringLiteral(" IS NULL");
             continue;
         }
-        condiciones << Cita(nombre(i)) + QStringLiteral(" = ?");
-        parametros.push_back(ParametroDe(original[i], columnas[i].tipo, sqlite_));
+        const bool exacto = sqlite_ && original[i].Tipo() == TipoVariant::String;
+        condiciones << Cita(nombre(i)) + (exacto ? QStringLiteral(" = ? COLLATE BINARY") : QStringLiteral(" = ?"));
+        viejos.push_back(ParametroDe(original[i], columnas[i].tipo, sqlite_));
     }
-    const QString sql =
-        QStringLiteral("UPDATE ") + destino + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-        (condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")));
-    if (EjecutaConParametros(ContextoDeErrores(), tiempoEspera_, sql, parametros).afectados == 0)
-        throw ErrorMotor({{-2147217864,
-                           QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                          "since it was last read."),
-                           destino_.origen, QString(), 0}});
+    // No column to tell the row from another: an UPDATE without WHERE would change every row.
+    if (condiciones.isEmpty()) throw ErrorDeFilaUbicada(2, destino_.origen);
+    parametros.insert(parametros.end(), viejos.begin(), viejos.end());
+    parametros.insert(parametros.end(), viejos.begin(), viejos.end());
+    const long afectadas = EjecutaConParametros(ContextoDeErrores(), tiempoEspera_,
+                                                ActualizacionDeUnaFila(destino, asignaciones, condiciones), parametros)
+                               .afectados;
+    // A driver that cannot count (-1) is trusted: the statement itself kept the change to one row at most.
+    if (afectadas == 1 || afectadas < 0) return;
+    // Nothing changed: the old values are counted to tell a row gone or changed from one that is not alone.
+    long encontradas = afectadas;
+    if (afectadas == 0) {
+        const QString sql = CuentaDeFilasUbicadas(destino, condiciones);
+        encontradas =
+            EjecutaConParametros(ContextoDeErrores(), tiempoEspera_, sql, viejos).filas.value(0).value(0).ALargo();
+    }
+    throw ErrorDeFilaUbicada(encontradas, destino_.origen);
 }
 
 void MotorOdbc::FijaBaseDeDatos(const QString& nombre) {
