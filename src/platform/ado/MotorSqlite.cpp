@@ -15,6 +15,7 @@
 #include "ErrorEjecucion.h"
 #include "ErroresSqlite.h"
 #include "ExtensionSql.h"
+#include "FilaUbicada.h"
 #include "Texto.h"
 
 namespace {
@@ -533,7 +534,8 @@ void MotorSqlite::GrabaFila(const QString& tabla, const QList<Columna>& descrita
         if (!nueva[i].EsEmpty() && (original.isEmpty() || !(nueva[i] == original[i]))) cambiadas.push_back(i);
 
     QString sql;
-    QList<Variant> valores;
+    QList<Variant> valores, claves;
+    QStringList condiciones;
     if (original.isEmpty()) {
         // A new row: the assigned columns, the rest left to their defaults.
         if (cambiadas.isEmpty()) {
@@ -545,30 +547,33 @@ void MotorSqlite::GrabaFila(const QString& tabla, const QList<Columna>& descrita
                       .arg(Entrecomilla(tabla), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         }
     } else {
-        // An edited row: that one row, found by its key, or by all its values when the result has no key.
+        // An edited row: that one row, found by its key, or by all its values when the result has no key. A text
+        // is compared as it is, not under the column's collation, which takes 'abc' for 'ABC'; a date as a date,
+        // whatever form the file keeps it in.
         if (cambiadas.isEmpty()) return;
-        QStringList asignaciones, condiciones;
+        QStringList asignaciones;
         for (int i : cambiadas) asignaciones << nombre(i) + QStringLiteral(" = ?"), valores << nueva[i];
         bool conClave = false;
         for (const Columna& c : columnas) conClave = conClave || c.clave;
-        QList<Variant> claves;
         for (int i = 0; i < columnas.size(); ++i) {
             if (conClave && !columnas[i].clave) continue;
             if (columnas[i].tablaBase.isEmpty() && !conClave) continue;
-            condiciones << nombre(i) + QStringLiteral(" IS ?");
+            const TipoVariant tipo = original[i].Tipo();
+            condiciones << nombre(i) + (tipo == TipoVariant::String ? QStringLiteral(" IS ? COLLATE BINARY")
+                                        : tipo == TipoVariant::Date ? QStringLiteral(" IS ? COLLATE SQLSERVER")
+                                                                    : QStringLiteral(" IS ?"));
             claves << original[i];
         }
-        valores += claves;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 LIMIT 1)")
-                  .arg(Entrecomilla(tabla), asignaciones.join(QStringLiteral(", ")),
-                       condiciones.join(QStringLiteral(" AND ")));
+        if (condiciones.isEmpty()) throw ErrorDeFilaUbicada(2, destino_.origen);
+        valores += claves + claves;
+        sql = ActualizacionDeUnaFila(Entrecomilla(tabla), asignaciones, condiciones);
     }
     sqlite3_stmt* st = Prepara(sql);
     for (int i = 0; i < valores.size(); ++i) Enlaza(st, i + 1, valores[i]);
     Corre(st);
-    if (!original.isEmpty() && sqlite3_changes(db_) == 0)
-        throw ErrorMotor({{-2147217864,
-                           QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                          "since it was last read."),
-                           destino_.origen, QString(), 0}});
+    if (original.isEmpty() || sqlite3_changes(db_) == 1) return;
+    // Nothing changed: the old values are counted to tell a row gone or changed from one that is not alone.
+    sqlite3_stmt* cuenta = Prepara(CuentaDeFilasUbicadas(Entrecomilla(tabla), condiciones));
+    for (int i = 0; i < claves.size(); ++i) Enlaza(cuenta, i + 1, claves[i]);
+    throw ErrorDeFilaUbicada(Corre(cuenta).filas.value(0).value(0).ALargo(), destino_.origen);
 }
