@@ -318,7 +318,7 @@ TEST_F(PavenkoCierre, ConLaBaseOcupadaEsperaYSiNoSeLiberaNoCierra) {
         QFile::remove(traza);
         const qsizetype filas = Accesos().size();
         BloqueoAjeno otro(ArchivoBase(QStringLiteral("DEMO")), QString::fromUtf8(c.otro), c.segundos);
-        ASSERT_TRUE(otro.Tomado());
+        ASSERT_TRUE(otro.Tomado()) << "the sqlite3 shell did not take its lock";
         QElapsedTimer reloj;
         reloj.start();
         const Corrida r = Ejecuta({QStringLiteral("ESTADO"), ParametrosDemo()}, traza);

@@ -236,18 +236,19 @@ TEST_F(RecordsetEnSqlite, FallosDeSqliteComoLosDaSqlServer) {
 // lock time-out, never a damaged file; a reader never holds up a write.
 TEST_F(RecordsetEnSqlite, OtroProgramaConLaBaseSeEsperaHastaElTiempoDeEspera) {
     struct Caso {
-        const char* otro;  // what the other program holds
-        double segundos;   // for how long
-        long espera;       // the command time-out
-        bool antes;        // this connection opened before the other took its lock
-        long nativo;       // the error of the open or of the write; 0 when both go through
+        const char* otro;   // what the other program holds
+        double segundos;    // for how long
+        long espera;        // the command time-out
+        bool antes;         // this connection opened before the other took its lock
+        long nativo;        // the error of the open or of the write; 0 when both go through
+        bool esperaAlOtro;  // they went through once the other had let go
     };
     const Caso casos[] = {
-        {"BEGIN EXCLUSIVE", 1.5, 30, false, 0},  // a commit in progress when the database opens
-        {"BEGIN EXCLUSIVE", 60, 1, false, 1222},
-        {"BEGIN IMMEDIATE", 1.5, -1, true, 0},  // a negative time-out still waits
-        {"BEGIN IMMEDIATE", 60, 1, true, 1222},
-        {"BEGIN; SELECT count(*) FROM sqlite_master", 60, 1, true, 0},
+        {"BEGIN EXCLUSIVE", 1.5, 30, false, 0, true},  // a commit in progress when the database opens
+        {"BEGIN EXCLUSIVE", 60, 1, false, 1222, false},
+        {"BEGIN IMMEDIATE", 1.5, -1, true, 0, true},  // a negative time-out still waits
+        {"BEGIN IMMEDIATE", 60, 1, true, 1222, false},
+        {"BEGIN; SELECT count(*) FROM sqlite_master", 60, 1, true, 0, false},
     };
     int n = 0;
     for (const Caso& c : casos) {
@@ -258,7 +259,7 @@ TEST_F(RecordsetEnSqlite, OtroProgramaConLaBaseSeEsperaHastaElTiempoDeEspera) {
         conexion.SetCommandTimeout(c.espera);
         if (c.antes) conexion.Open(Cadena(base));
         BloqueoAjeno otro(ArchivoBase(base), QString::fromUtf8(c.otro), c.segundos);
-        ASSERT_TRUE(otro.Tomado());
+        ASSERT_TRUE(otro.Tomado()) << "the sqlite3 shell did not take its lock";
         QElapsedTimer reloj;
         reloj.start();
         try {
@@ -271,6 +272,9 @@ TEST_F(RecordsetEnSqlite, OtroProgramaConLaBaseSeEsperaHastaElTiempoDeEspera) {
             EXPECT_EQ(e.Description().toStdString(), "Lock request time out period exceeded.");
         }
         EXPECT_LT(reloj.elapsed(), 15000) << "waited for a lock never let go";
+        if (c.esperaAlOtro) {
+            EXPECT_GT(reloj.elapsed(), 1000) << "went on while the other held its lock";
+        }
     }
 }
 
