@@ -25,7 +25,7 @@ namespace {
 enum Salida {
     ControlAcepto = 0,     // the control returned true
     ControlRechazo = 1,    // the control returned false (or raised an error)
-    InicioTermino = 2,     // the start-up ended the program: no connection, or access refused
+    InicioTermino = 2,     // the start-up ended the program: no connection, access refused or not logged
     LineaNoEntendida = 3,  // the command line is not understood
 };
 
@@ -122,6 +122,13 @@ int main(int argc, char** argv) {
                                  ? QStringLiteral("PavenkoCierre: acceso rechazado; nada se envió a la impresora")
                                  : QStringLiteral("PavenkoCierre: sin conexión a la base de datos; nada se envió "
                                                   "a la impresora"));
+        return InicioTermino;
+    }
+    // A close the access log does not hold is not run: its failure to write the row (a database locked past the
+    // time-out, for one) was shown above.
+    if (!sesion().AccesoRegistrado) {
+        EscribeLinea(stderr, QStringLiteral("PavenkoCierre: el acceso no quedó registrado en la base de datos; nada se "
+                                            "envió a la impresora"));
         return InicioTermino;
     }
 

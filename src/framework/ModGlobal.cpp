@@ -169,8 +169,8 @@ void AbreEstadisticas() {
             GrabaCfgTK(QStringLiteral("TimeOut"), Variant(s.gTimeOut), QString(), false, QStringLiteral("BaseDeDatos"),
                        true);
     });
-    // 6.
+    // 6. A time-out of zero or below is no time-out: the waits for another program's lock keep their default.
     pasos.run([&] {
-        if (s.gTimeOut == 0) s.gTimeOut = 360;
+        if (s.gTimeOut <= 0) s.gTimeOut = 360;
     });
 }
