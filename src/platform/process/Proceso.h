@@ -83,6 +83,12 @@ QString CarpetaCodigo(const QString& archivo);
 
 // Keeps the program's own arguments (argv[1] on) as the command line of the real process.
 void FijaArgumentos(int argc, const char* const* argv);
+// Blanks, in the program's own arguments, every value given to "@Password" (up to its ";"), so that the process
+// list stops showing it: call it once the arguments have been read.
+void OcultaClave(int argc, char** argv);
+// The parameter text a program starts with: the one on its command line, or, when that holds none, the
+// environment's PAVENKO_PARAMETROS.
+QString TextoParametros(const QString& lineaComandos);
 
 Proceso& proceso();
 void InstalaProceso(Proceso* p);  // nullptr puts the real process back
