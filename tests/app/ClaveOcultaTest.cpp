@@ -26,7 +26,7 @@ class ClaveOculta : public ConBaseDemo {
 bool TieneAbierto(qint64 pid, const QString& archivo) {
     const QDir fd(QStringLiteral("/proc/%1/fd").arg(pid));
     for (const QFileInfo& f : fd.entryInfoList(QDir::Files | QDir::System))
-        if (f.symLinkTarget() == archivo) return true;
+        if (f.symLinkTarget() == QFileInfo(archivo).canonicalFilePath()) return true;
     return false;
 }
 
