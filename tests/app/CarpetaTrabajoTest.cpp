@@ -38,12 +38,12 @@ QStringList Archivos(const QString& carpeta) {
 TEST_F(CarpetaTrabajo, CadaReglaLlevaLosArchivosASuCarpetaYNadaJuntoAlPrograma) {
     struct Caso {
         const char* nombre;
-        QStringList variables;      // NAME=value, "{R}" the case's root
-        const char* servidores;     // the folder that holds Servidores.ini, under the root
-        const char* carpetaDatos;   // its Carpeta= value
-        const char* datos;          // where the databases are, under the root
-        const char* pavenkoIni;     // etc/pavenko.ini, or nullptr
-        const char* trabajo;        // the work folder expected, under the root
+        QStringList variables;     // NAME=value, "{R}" the case's root
+        const char* servidores;    // the folder that holds Servidores.ini, under the root
+        const char* carpetaDatos;  // its Carpeta= value
+        const char* datos;         // where the databases are, under the root
+        const char* pavenkoIni;    // etc/pavenko.ini, or nullptr
+        const char* trabajo;       // the work folder expected, under the root
     };
     const Caso casos[] = {
         // The variable wins even over a program folder that holds its own Servidores.ini.
@@ -52,13 +52,28 @@ TEST_F(CarpetaTrabajo, CadaReglaLlevaLosArchivosASuCarpetaYNadaJuntoAlPrograma) 
         {"carpeta del programa", {}, "programa", "datos", "programa/datos", nullptr, "programa"},
         // The machine's setting, in its [General] section or before any; Servidores.ini read from /etc.
         {"pavenko.ini", {}, "etc", "datos", "var/datos", "[General]\nCarpeta={R}/var\n", "var"},
-        {"pavenko.ini sin sección", {}, "etc", "datos", "var/datos", "; compartida\nCarpeta = {R}/var\n[Otra]\n",
+        {"pavenko.ini sin sección",
+         {},
+         "etc",
+         "datos",
+         "var/datos",
+         "; compartida\nCarpeta = {R}/var\n[Otra]\n",
          "var"},
         // The account's own folders, made when missing; Servidores.ini read from its configuration folder.
-        {"XDG", {}, "casa/.config/pavenko", "{R}/base", "base", "[Otra]\nCarpeta={R}/no\n",
+        {"XDG",
+         {},
+         "casa/.config/pavenko",
+         "{R}/base",
+         "base",
+         "[Otra]\nCarpeta={R}/no\n",
          "casa/.local/share/pavenko"},
-        {"XDG_DATA_HOME", {"XDG_DATA_HOME={R}/xdg", "XDG_CONFIG_HOME={R}/conf"}, "conf/pavenko", "{R}/base", "base",
-         nullptr, "xdg/pavenko"},
+        {"XDG_DATA_HOME",
+         {"XDG_DATA_HOME={R}/xdg", "XDG_CONFIG_HOME={R}/conf"},
+         "conf/pavenko",
+         "{R}/base",
+         "base",
+         nullptr,
+         "xdg/pavenko"},
     };
     const QString ini = QStringLiteral("[DEMOSRV]\r\nMotor=sqlite\r\nCarpeta=%1\r\n");
     int n = 0;
@@ -98,7 +113,8 @@ TEST_F(CarpetaTrabajo, CadaReglaLlevaLosArchivosASuCarpetaYNadaJuntoAlPrograma) 
             EXPECT_TRUE(escritos.contains(QString::fromUtf8(archivo))) << archivo << " in " << trabajo.toStdString();
         if (trabajo != programa) {
             QStringList esperados{QStringLiteral("PavenkoCierre")};
-            if (QFile::exists(programa + QStringLiteral("/Servidores.ini"))) esperados << QStringLiteral("Servidores.ini");
+            if (QFile::exists(programa + QStringLiteral("/Servidores.ini")))
+                esperados << QStringLiteral("Servidores.ini");
             EXPECT_EQ(Archivos(programa), esperados);
         }
     }
