@@ -84,17 +84,20 @@ QString RespuestaJson(const Accion& accion, bool resultado, PrinterFiscal& contr
 
 int main(int argc, char** argv) {
     // The command line is read before Qt sees it: Qt gets the program's name alone, so no word of the parameter
-    // text is taken for one of its options. The parameter text is every word after the action, joined by blanks.
+    // text is taken for one of its options. The parameter text is every word after the action, joined by blanks;
+    // once read, the password leaves the process list. With nothing after the action it comes from the environment.
     const Accion* accion = argc >= 2 ? BuscaAccion(QString::fromLocal8Bit(argv[1])) : nullptr;
-    if (!accion) {
-        EscribeLinea(stderr, QStringLiteral("Uso: PavenkoCierre X|Z|ESTADO <texto de parámetros>"));
-        EscribeLinea(stderr, QStringLiteral("  por ejemplo: PavenkoCierre Z \"@Server=SRV01; @DbName=EMPRESA; "
-                                            "@Usuario=CAJERO; @Password=secreto; @Caja=1;veld@\""));
-        return LineaNoEntendida;
-    }
     QStringList palabras;
     for (int i = 2; i < argc; ++i) palabras << QString::fromLocal8Bit(argv[i]);
-    const QString parametros = palabras.join(QLatin1Char(' '));
+    OcultaClave(argc, argv);
+    if (!accion) {
+        EscribeLinea(stderr, QStringLiteral("Uso: PavenkoCierre X|Z|ESTADO [<texto de parámetros>]"));
+        EscribeLinea(stderr, QStringLiteral("  sin texto, se toma de la variable de entorno PAVENKO_PARAMETROS; por "
+                                            "ejemplo: PAVENKO_PARAMETROS=\"@Server=SRV01; @DbName=EMPRESA; "
+                                            "@Usuario=CAJERO; @Password=secreto; @Caja=1;veld@\" PavenkoCierre Z"));
+        return LineaNoEntendida;
+    }
+    const QString parametros = TextoParametros(palabras.join(QLatin1Char(' ')));
 
     int argcQt = 1;
     char* argvQt[] = {argv[0], nullptr};

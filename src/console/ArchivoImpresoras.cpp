@@ -53,7 +53,7 @@ bool LeeRegistroImpresora() {
     bool encontrado = false;
 
     // 1. The path, and this workstation's key.
-    pasos.run([&] { ruta = AgregaSeparador(proceso().CarpetaPrograma()) + QStringLiteral("Printers.Fis"); });
+    pasos.run([&] { ruta = RutaLectura(QStringLiteral("Printers.Fis")); });
     pasos.run([&] { clave = Recorta(NombreMaquina() + QStringLiteral("|") + UsuarioMaquina()); });
 
     // 2. Open it; a missing file is created empty. An existing one is only read, and only if it is a regular file

@@ -377,7 +377,7 @@ void Lib_FrmCons3::FijaAnchoColumna(int columna, double twips) {
 }
 
 void Lib_FrmCons3::LeerAnchos() {
-    const QString carpeta = AgregaSeparador(proceso().CarpetaPrograma());
+    const QString carpeta = AgregaSeparador(proceso().CarpetaTrabajo());
     if (!QFile::exists(RutaAnchos(carpeta))) return;
     if (IgualesTexto(tabla_, QStringLiteral("Stk_ma_articulos"))) tabla_ = QStringLiteral("VT_MA_ARTICULOS");
     // A damaged line or width abandons the restore, silently: the computed widths stay.
@@ -396,7 +396,7 @@ void Lib_FrmCons3::LeerAnchos() {
 
 void Lib_FrmCons3::GrabarAnchos() {
     if (!GrabarCfg) return;
-    GrabaAnchos(AgregaSeparador(proceso().CarpetaPrograma()), tabla_, AnchosColumnas());
+    GrabaAnchos(AgregaSeparador(proceso().CarpetaTrabajo()), tabla_, AnchosColumnas());
 }
 
 void Lib_FrmCons3::CmbSearch_Change(int Index) {

@@ -62,10 +62,11 @@ class PavenkoCierre : public ConBaseDemo {
         return e;
     }
 
-    Corrida Ejecuta(const QStringList& argumentos, const QString& traza = {}) {
+    Corrida Ejecuta(const QStringList& argumentos, const QString& traza = {}, const QString& parametros = {}) {
         QProcess p;
         QProcessEnvironment e = Entorno();
         if (!traza.isEmpty()) e.insert(QStringLiteral("PAVENKO_TRAZA"), traza);
+        if (!parametros.isEmpty()) e.insert(QStringLiteral("PAVENKO_PARAMETROS"), parametros);
         p.setProcessEnvironment(e);
         p.setWorkingDirectory(QDir::tempPath());
         p.start(Ruta("PavenkoCierre"), argumentos);
@@ -180,6 +181,28 @@ TEST_F(PavenkoCierre, CadaAccionLlamaAlControlYRespondeConSuJsonSuCodigoYSuFilaD
         const QList<QStringList> accesos = Accesos();
         ASSERT_EQ(accesos.size(), ++filas);
         EXPECT_EQ(accesos.last(), (QStringList{"CAJERO", "PAVENKO", "CONSOLA DE IMPRESORA FISCAL", "CAJERO"}));
+    }
+}
+
+TEST_F(PavenkoCierre, SinTextoTrasLaAccionLoTomaDelEntorno) {
+    struct Caso {
+        QStringList argumentos;
+        const char* entorno;  // PAVENKO_PARAMETROS
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("ESTADO")}, "@Server=DEMOSRV; @DbName=DEMO; @Usuario=CAJERO; @Password=demo; @Caja=1;veld@"},
+        {{QStringLiteral("ESTADO"), QStringLiteral(" ")},
+         "@Server=DEMOSRV; @DbName=DEMO; @Usuario=CAJERO; @Password=demo; @Caja=1;veld@"},
+        // The command line, when it holds one, wins.
+        {{QStringLiteral("ESTADO"), ParametrosDemo()}, "@Server=NINGUNO; @DbName=NADA; @Usuario=X; @Caja=1;veld@"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        const qsizetype filas = Accesos().size();
+        const Corrida r = Ejecuta(c.argumentos, {}, QString::fromUtf8(c.entorno));
+        EXPECT_EQ(r.codigo, 0) << r.errores.join('\n').toStdString();
+        EXPECT_EQ(r.Json().value("result"), QJsonValue(true));
+        EXPECT_EQ(Accesos().size(), filas + 1);
     }
 }
 

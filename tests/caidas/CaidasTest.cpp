@@ -75,7 +75,7 @@ QList<QByteArray> Estados(const QByteArray& inicial, quint32 semillaHijo, int ll
         UiGuion& guion;
         ~Restaura() { InstalaUi(&guion); }
     } restaura{guionDelTest};
-    const QString memoria = QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.json"));
+    const QString memoria = QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.json"));
     QFile::remove(memoria);
     if (!inicial.isNull()) {
         QFile f(memoria);

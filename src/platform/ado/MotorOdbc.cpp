@@ -630,9 +630,8 @@ QString TextoDecimalOdbc(const Variant& valor) {
 }
 
 QString RutaExtensionSql() {
-    const QString junto = QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("libpavenko_sqlext.so"));
-    if (QFileInfo::exists(junto)) return junto;
-    return QStringLiteral(PAVENKO_SQLEXT_RUTA);
+    const QString extension = QStringLiteral("libpavenko_sqlext.so");
+    return QDir(CarpetaCodigo(extension)).filePath(extension);
 }
 
 MotorOdbc::~MotorOdbc() {

@@ -118,7 +118,7 @@ void ImpresoraSimulada::ReabreCerrojo() {
 }
 
 QString ImpresoraSimulada::RutaCerrojo() const {
-    return QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.lock"));
+    return QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.lock"));
 }
 
 bool ImpresoraSimulada::ApagaYEnciende() {
@@ -157,11 +157,11 @@ bool ImpresoraSimulada::ApagaYEnciendeTomado() {
 }
 
 QString ImpresoraSimulada::RutaMemoria() const {
-    return QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.json"));
+    return QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.json"));
 }
 
 QString ImpresoraSimulada::RutaPapel() const {
-    return QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.txt"));
+    return QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.txt"));
 }
 
 bool ImpresoraSimulada::Conectada() const {
@@ -310,7 +310,7 @@ bool ImpresoraSimulada::Guarda(const MemoriaFiscal& m) {
         ::unlink(temporal.constData());
         return false;
     }
-    const int carpeta = ::open(QFile::encodeName(proceso().CarpetaPrograma()).constData(), O_RDONLY | O_DIRECTORY);
+    const int carpeta = ::open(QFile::encodeName(proceso().CarpetaTrabajo()).constData(), O_RDONLY | O_DIRECTORY);
     if (carpeta >= 0) {
         ::fsync(carpeta);  // the memory is already in place; a folder that cannot be flushed only loses safety
         ::close(carpeta);
@@ -322,7 +322,7 @@ bool ImpresoraSimulada::Guarda(const MemoriaFiscal& m) {
 void ImpresoraSimulada::QuitaTemporales() {
     // A save killed halfway leaves its temporary file: "ImpresoraSimulada.json." and six random characters.
     static const QRegularExpression temporal(QStringLiteral("^ImpresoraSimulada\\.json\\.[A-Za-z0-9]{6}$"));
-    const QDir carpeta(proceso().CarpetaPrograma());
+    const QDir carpeta(proceso().CarpetaTrabajo());
     for (const QString& nombre : carpeta.entryList({QStringLiteral("ImpresoraSimulada.json.*")}, QDir::Files))
         if (temporal.match(nombre).hasMatch()) QFile::remove(carpeta.filePath(nombre));
 }
