@@ -25,7 +25,7 @@ namespace {
 enum Salida {
     ControlAcepto = 0,     // the control returned true
     ControlRechazo = 1,    // the control returned false (or raised an error)
-    InicioTermino = 2,     // the start-up ended the program: no connection, or access refused
+    InicioTermino = 2,     // the start-up ended the program: no connection, access refused or not logged
     LineaNoEntendida = 3,  // the command line is not understood
 };
 
@@ -84,17 +84,20 @@ QString RespuestaJson(const Accion& accion, bool resultado, PrinterFiscal& contr
 
 int main(int argc, char** argv) {
     // The command line is read before Qt sees it: Qt gets the program's name alone, so no word of the parameter
-    // text is taken for one of its options. The parameter text is every word after the action, joined by blanks.
+    // text is taken for one of its options. The parameter text is every word after the action, joined by blanks;
+    // once read, the password leaves the process list. With nothing after the action it comes from the environment.
     const Accion* accion = argc >= 2 ? BuscaAccion(QString::fromLocal8Bit(argv[1])) : nullptr;
-    if (!accion) {
-        EscribeLinea(stderr, QStringLiteral("Uso: PavenkoCierre X|Z|ESTADO <texto de parámetros>"));
-        EscribeLinea(stderr, QStringLiteral("  por ejemplo: PavenkoCierre Z \"@Server=SRV01; @DbName=EMPRESA; "
-                                            "@Usuario=CAJERO; @Password=secreto; @Caja=1;veld@\""));
-        return LineaNoEntendida;
-    }
     QStringList palabras;
     for (int i = 2; i < argc; ++i) palabras << QString::fromLocal8Bit(argv[i]);
-    const QString parametros = palabras.join(QLatin1Char(' '));
+    OcultaClave(argc, argv);
+    if (!accion) {
+        EscribeLinea(stderr, QStringLiteral("Uso: PavenkoCierre X|Z|ESTADO [<texto de parámetros>]"));
+        EscribeLinea(stderr, QStringLiteral("  sin texto, se toma de la variable de entorno PAVENKO_PARAMETROS; por "
+                                            "ejemplo: PAVENKO_PARAMETROS=\"@Server=SRV01; @DbName=EMPRESA; "
+                                            "@Usuario=CAJERO; @Password=secreto; @Caja=1;veld@\" PavenkoCierre Z"));
+        return LineaNoEntendida;
+    }
+    const QString parametros = TextoParametros(palabras.join(QLatin1Char(' ')));
 
     int argcQt = 1;
     char* argvQt[] = {argv[0], nullptr};
@@ -122,6 +125,13 @@ int main(int argc, char** argv) {
                                  ? QStringLiteral("PavenkoCierre: acceso rechazado; nada se envió a la impresora")
                                  : QStringLiteral("PavenkoCierre: sin conexión a la base de datos; nada se envió "
                                                   "a la impresora"));
+        return InicioTermino;
+    }
+    // A close the access log does not hold is not run: its failure to write the row (a database locked past the
+    // time-out, for one) was shown above.
+    if (!sesion().AccesoRegistrado) {
+        EscribeLinea(stderr, QStringLiteral("PavenkoCierre: el acceso no quedó registrado en la base de datos; nada se "
+                                            "envió a la impresora"));
         return InicioTermino;
     }
 

@@ -31,8 +31,11 @@ class Aplicacion : public QApplication {
 
 int main(int argc, char** argv) {
     // The parameter text is the command line as given: kept before Qt sees it, and Qt gets the program's name
-    // alone, so that words such as "-reverse" or "-platform x" reach the session and not Qt.
+    // alone, so that words such as "-reverse" or "-platform x" reach the session and not Qt. Once kept, the
+    // password leaves the process list; without a command line the text comes from the environment.
     FijaArgumentos(argc, argv);
+    OcultaClave(argc, argv);
+    const QString parametros = TextoParametros(proceso().LineaComandos());
     int argcQt = 1;
     char* argvQt[] = {argv[0], nullptr};
     Aplicacion app(argcQt, argvQt);
@@ -42,10 +45,10 @@ int main(int argc, char** argv) {
     ImpresoraSimulada impresora;
     PrinterTraza control(impresora);
 
-    // The window's load starts the session first: the parameter text comes from the command line only.
-    Form1 ventana(control, [] {
+    // The window's load starts the session first.
+    Form1 ventana(control, [parametros] {
         QString cadena;
-        IniciaSistema(false, QString(), cadena, 3);
+        IniciaSistema(false, parametros, cadena, 3);
     });
     // The load runs before the event loop, so nothing else would catch what escapes it: shown, and the window opens.
     try {

@@ -1,8 +1,14 @@
 // The printer settings file: record layout, lookup and field clean-up.
 #include "ArchivoImpresoras.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 
+#include "ArchivoRegular.h"
 #include "Cp1252.h"
 #include "ErrorEjecucion.h"
 #include "Pasos.h"
@@ -47,14 +53,19 @@ bool LeeRegistroImpresora() {
     bool encontrado = false;
 
     // 1. The path, and this workstation's key.
-    pasos.run([&] { ruta = AgregaSeparador(proceso().CarpetaPrograma()) + QStringLiteral("Printers.Fis"); });
+    pasos.run([&] { ruta = RutaLectura(QStringLiteral("Printers.Fis")); });
     pasos.run([&] { clave = Recorta(NombreMaquina() + QStringLiteral("|") + UsuarioMaquina()); });
 
-    // 2. Open it; a missing file is created empty. An existing one is only read.
+    // 2. Open it; a missing file is created empty. An existing one is only read, and only if it is a regular file
+    // (a FIFO would keep the program waiting for a writer), and a name taken by a dangling link is not created.
     pasos.run([&] {
-        archivo.setFileName(ruta);
-        const auto modo = QFile::exists(ruta) ? QIODevice::ReadOnly : QIODevice::ReadWrite;
-        if (!archivo.open(modo)) Lanza(Err::PermisoDenegado, archivo.errorString());
+        int fd = AbreRegular(ruta, O_RDONLY, Enlace::Sigue);
+        if (fd < 0 && errno == ENOENT) fd = CreaRegular(ruta, O_RDWR);
+        if (fd < 0) Lanza(Err::PermisoDenegado, DescribeErrorArchivo(errno));
+        if (!archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            Lanza(Err::PermisoDenegado, archivo.errorString());
+        }
     });
     pasos.run([&] { registros = archivo.isOpen() ? archivo.size() / kLargoRegistroImpresora : 0; });
 

@@ -22,7 +22,8 @@ constexpr int kLargoRegistroImpresora = 585;
 extern RegistroImpresora gRegistroImpresora;
 
 // Looks up this workstation's record; true when found, and then it is in gRegistroImpresora. Creates an empty
-// Printers.Fis when none exists. Never fails: any error is passed over and counts as no record.
+// Printers.Fis when nothing by that name exists. Never fails: any error is passed over and counts as no record,
+// and so does anything in its place that is not a regular file (a link to one is read).
 bool LeeRegistroImpresora();
 
 // The value as text, without the characters U+0000, U+00FF and line feeds, blanks trimmed at both ends.

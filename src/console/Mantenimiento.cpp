@@ -57,7 +57,7 @@ void OfreceMantenimiento(const std::function<bool()>& TieneServidorTPV) {
     // Started and not watched.
     pasos.run([&] {
         DB_Dll& db = sesion().gDB();
-        const QString carpeta = AgregaSeparador(proceso().CarpetaPrograma());
+        const QString carpeta = AgregaSeparador(CarpetaCodigo(QStringLiteral("Tresvane")));
         const QString linea =
             carpeta + QStringLiteral("Tresvane @server=") + db.gServidor + QStringLiteral("; @dbname=") + db.gDBName +
             QStringLiteral("; @usuario=") + db.gUsuario + QStringLiteral("; @Password=") + db.gUserPassWord +

@@ -47,7 +47,7 @@ qint16 DB_Dll::TratamientoErrores(ErrorEjecucion CodErr, std::optional<Variant> 
     Pasos pasos = Pasos::OmiteFallos();
     // 1. Log path.
     pasos.run([&] {
-        ruta = gLogErr.isEmpty() ? AgregaSeparador(proceso().CarpetaPrograma()) + QStringLiteral("TKERR.LOG") : gLogErr;
+        ruta = gLogErr.isEmpty() ? AgregaSeparador(proceso().CarpetaTrabajo()) + QStringLiteral("TKERR.LOG") : gLogErr;
     });
     // 2. Message.
     pasos.run([&] {

@@ -61,6 +61,7 @@ void VerificaAcceso(const QString& Proceso) {
     bool consulta = true;
     Recordset rs;
 
+    s.AccesoRegistrado = false;
     // 1.
     pasos.run([&] {
         nombre = Proceso.isEmpty() ? ejecutable : Proceso;
@@ -136,6 +137,7 @@ void VerificaAcceso(const QString& Proceso) {
         long nroError = 0;
         QString texto, mensaje;
         GActualizarDatoScript(sentencias, huboError, nroError, false, false, texto, mensaje, true);
+        s.AccesoRegistrado = !huboError && !texto.isEmpty();
     });
     pasos.run([&] { db.CierraRecordset(ultimo); });
 }

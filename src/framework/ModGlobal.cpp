@@ -31,10 +31,10 @@ void IniciaSistema(bool UsaIni, const QString& Parametros, QString& ConnString, 
     QString carpeta, texto;
     QString servidor, base, usuario, clave;
 
-    // 1.
+    // The application's files are written in the work folder; its help comes with the program.
     pasos.run([&] {
-        carpeta = AgregaSeparador(proceso().CarpetaPrograma());
-        s.gArchivoAyuda = carpeta + QStringLiteral("htmlhelp\\veldoramext.chm");
+        carpeta = AgregaSeparador(proceso().CarpetaTrabajo());
+        s.gArchivoAyuda = AgregaSeparador(proceso().CarpetaPrograma()) + QStringLiteral("htmlhelp\\veldoramext.chm");
     });
     // 2.
     pasos.run([&] {
@@ -169,8 +169,8 @@ void AbreEstadisticas() {
             GrabaCfgTK(QStringLiteral("TimeOut"), Variant(s.gTimeOut), QString(), false, QStringLiteral("BaseDeDatos"),
                        true);
     });
-    // 6.
+    // 6. A time-out of zero or below is no time-out: the waits for another program's lock keep their default.
     pasos.run([&] {
-        if (s.gTimeOut == 0) s.gTimeOut = 360;
+        if (s.gTimeOut <= 0) s.gTimeOut = 360;
     });
 }

@@ -35,6 +35,7 @@ struct CamposSesion {
     QString gTablaCfg;
     QString gRutaDocTareas;
     bool ProgramaTerminado = false;  // the program was told to end (the start-up, the access check)
+    bool AccesoRegistrado = false;   // the access check wrote this start's row in the access log
 
     // The statement builder's pair list: one statement is built at a time.
     QList<ParCampo> ListaCampos{ParCampo{}};

@@ -13,6 +13,7 @@
 namespace {
 const QString CR = QStringLiteral("\r");
 const QString CRLF = QStringLiteral("\r\n");
+constexpr long kEsperaDelRegistro = 5;  // seconds the error row waits for a database that timed a batch out
 
 // Sends one text; the outcome is read from the connection's error collection, not from a raised failure.
 void Envia(QString texto) {
@@ -46,7 +47,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     // 5.
     pasos.run([&] { Envia(lote); });
     // 6. The provider's errors.
-    pasos.run([&] {
+    auto leeErrores = [&] {
         Errors& errores = db.gCnn.errors();
         if (errores.Count() == 0) return;
         HuboError = true;
@@ -62,18 +63,31 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
             textoError.clear();
         }
         errores.Clear();
-    });
+    };
+    pasos.run(leeErrores);
+    // 8. Commit. A commit the provider refuses (a lock not granted in time, a constraint checked only then) fails
+    // the batch as a statement would: left unanswered, the transaction would stay open and hold its locks.
+    if (!HuboError) {
+        pasos.run([&] { Envia(QStringLiteral("COMMIT TRANSACTION")); });
+        pasos.run(leeErrores);
+    }
     // 7. Undo, record, show.
     if (HuboError) {
         pasos.run([&] { Envia(QStringLiteral("ROLLBACK TRANSACTION")); });
-        pasos.run([&] { GrabaAuxErr(lote, proceso().NombreEjecutable(), numero, textoError); });
+        pasos.run([&] {
+            // After a lock time-out the database is most likely locked still: the error row waits a few seconds,
+            // not a whole command time-out again.
+            Connection& conexion = db.gCnn;
+            const long espera = conexion.CommandTimeout();
+            if (numero == 1222 && (espera <= 0 || espera > kEsperaDelRegistro))
+                conexion.SetCommandTimeout(kEsperaDelRegistro);
+            GrabaAuxErr(lote, proceso().NombreEjecutable(), numero, textoError);
+            conexion.SetCommandTimeout(espera);
+        });
         pasos.run([&] {
             if (!Recorta(textoError).isEmpty() && MuestraMensaje)
                 ui().MsgBox(textoError, Estilo::Critical | Estilo::OK, QStringLiteral("Aviso al Operador!"));
         });
-    } else {
-        // 8.
-        pasos.run([&] { Envia(QStringLiteral("COMMIT TRANSACTION")); });
     }
     // 9.
     pasos.run([&] { NroError = numero; });

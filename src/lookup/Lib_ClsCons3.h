@@ -29,7 +29,7 @@ class Lib_ClsCons3 {
     QString MuestraStock;
     QStringList CmpsDevueltos;
     std::optional<QList<Variant>> Valores = QList<Variant>();  // null after a cancelled lookup
-    std::optional<QList<Variant>> Cantidades;                  // null until a list lookup, and after a cancel
+    std::optional<QList<Variant>> Cantidades;  // null until the first list lookup, a collection after it
     bool Checks = false;
     Variant ValorDevuelto;
     QString gConnString;

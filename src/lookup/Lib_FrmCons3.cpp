@@ -240,11 +240,15 @@ void Lib_FrmCons3::Encolumnar() {
 }
 
 void Lib_FrmCons3::Leer(qint32, qint16) {
-    if (rs_.State() == ado::adStateClosed || (rs_.Bof() && rs_.Eof())) return;
     Pasos pasos([](const ErrorEjecucion& e) {
         if (e.Number() == Err::ElementoNoEncontrado) return Ignorar;
         return TrataError(e, std::nullopt, QStringLiteral("FORM_LOAD"));
     });
+    // The ends of a record set that did not open cannot be read: that error is treated as the reading's others are,
+    // and whatever the answer, there is nothing to read.
+    bool vacio = true;
+    pasos.run([&] { vacio = rs_.Bof() && rs_.Eof(); });
+    if (vacio || pasos.Detenido()) return;
     // The rows are read in one pass into the model and shown with one reset. The fields a row needs besides its
     // texts are found once; a missing one fails its step on every row, as a lookup by name would.
     ModeloConsulta::Carga carga;
@@ -373,7 +377,7 @@ void Lib_FrmCons3::FijaAnchoColumna(int columna, double twips) {
 }
 
 void Lib_FrmCons3::LeerAnchos() {
-    const QString carpeta = AgregaSeparador(proceso().CarpetaPrograma());
+    const QString carpeta = AgregaSeparador(proceso().CarpetaTrabajo());
     if (!QFile::exists(RutaAnchos(carpeta))) return;
     if (IgualesTexto(tabla_, QStringLiteral("Stk_ma_articulos"))) tabla_ = QStringLiteral("VT_MA_ARTICULOS");
     // A damaged line or width abandons the restore, silently: the computed widths stay.
@@ -392,7 +396,7 @@ void Lib_FrmCons3::LeerAnchos() {
 
 void Lib_FrmCons3::GrabarAnchos() {
     if (!GrabarCfg) return;
-    GrabaAnchos(AgregaSeparador(proceso().CarpetaPrograma()), tabla_, AnchosColumnas());
+    GrabaAnchos(AgregaSeparador(proceso().CarpetaTrabajo()), tabla_, AnchosColumnas());
 }
 
 void Lib_FrmCons3::CmbSearch_Change(int Index) {
@@ -549,11 +553,8 @@ void Lib_FrmCons3::ListView1_KeyDown(int KeyCode, bool Shift) {
 }
 
 void Lib_FrmCons3::ListView1_ColumnClick(int columna) {
-    // A new column sorts ascending; the same column again reverses the order.
-    if (columna == columnaOrden_)
-        orden_ = orden_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        orden_ = Qt::AscendingOrder;
+    // The list has one order, ascending until the first click: every click reverses it, whichever column it is on.
+    orden_ = orden_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     columnaOrden_ = columna;
     Ordena();
 }
@@ -619,11 +620,11 @@ void Lib_FrmCons3::CmdAceptar_Click() {
 }
 
 void Lib_FrmCons3::CmdCancelar_Click() {
-    // Null, not empty: the caller tells a cancel from an accept with nothing checked.
+    // Null, not empty: the caller tells a cancel from an accept with nothing checked. The quantities stay as the
+    // load left them.
     ValorDevuelto = Variant(QString());
     CmpsDevueltos = nullptr;
     Valores.reset();
-    Cantidades.reset();
     hide();
 }
 
@@ -684,8 +685,14 @@ bool Lib_FrmCons3::eventFilter(QObject* objeto, QEvent* e) {
             Form_KeyDown(codigo);
             return true;
         }
-        if (codigo == 40 || codigo == 38 || codigo == 34 || codigo == 33 || (codigo == 32 && CheckBoxes) || codigo == 0)
-            return false;  // the list moves and toggles itself
+        if (codigo == 32 && CheckBoxes) {
+            // The check box is the first column's: Space toggles it on the selected row whichever cell was clicked.
+            if (const int fila = FilaActual(); fila >= 0)
+                Modelo->FijaMarca(fila, Modelo->Marca(fila) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+        if (codigo == 40 || codigo == 38 || codigo == 34 || codigo == 33 || codigo == 0)
+            return false;  // the list moves itself
         ListView1_KeyDown(codigo, tecla->modifiers() & Qt::ShiftModifier);
         return true;
     }

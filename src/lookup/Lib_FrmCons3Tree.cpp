@@ -101,7 +101,11 @@ void Lib_FrmCons3Tree::Arma(const QString& sentencia,
     });
     // Every row at once.
     pasos.run([&] { db_.AbrirRecordset(sentencia, rs, &db_.gCnn, 0, 1, -1, true); });
-    if (rs.State() == ado::adStateClosed || (rs.Bof() && rs.Eof())) return;
+    // A record set that did not open has no ends to read: that error goes to the builder's treatment, and the tree
+    // keeps only its root.
+    bool vacio = true;
+    pasos.run([&] { vacio = rs.Bof() && rs.Eof(); });
+    if (vacio || pasos.Detenido()) return;
     pasos.run([&] { filas = rs.GetRows(); });
     pasos.run([&] { db_.CierraRecordset(rs); });
     // Each row under the parent its builder chooses (the walk up from the last node never changes it); a repeated

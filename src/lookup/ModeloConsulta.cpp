@@ -6,15 +6,9 @@
 #include <QFont>
 #include <algorithm>
 
-namespace {
+#include "Intercalacion.h"
 
-// The same capitals the server's collation compares with.
-char16_t Mayuscula(char16_t c) {
-    if (c >= u'a' && c <= u'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (c == 0xFF) return 0x178;
-    return c;
-}
+namespace {
 
 QStringView SinBlancos(QStringView s) {
     qsizetype i = 0, n = s.size();
@@ -23,13 +17,24 @@ QStringView SinBlancos(QStringView s) {
     return s.mid(i, n - i);
 }
 
+// A key's first half: the letters the collation sorts by first, which a search compares.
+QStringView Bases(const QString& clave) {
+    Q_ASSERT(clave.size() % 2 == 1);
+    return QStringView(clave).left(clave.size() / 2);
+}
+
 }  // namespace
 
 QString ClaveServidor(const QString& texto) {
     const QStringView s = SinBlancos(texto);
-    QString r(s.size(), Qt::Uninitialized);
+    QString r(2 * s.size() + 1, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(r.data());
-    for (qsizetype i = 0; i < s.size(); ++i) d[i] = Mayuscula(s[i].unicode());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const unsigned mayuscula = intercalacion::Mayuscula(s[i].unicode());
+        d[i] = static_cast<char16_t>(intercalacion::Base(mayuscula));
+        d[s.size() + 1 + i] = static_cast<char16_t>(mayuscula);
+    }
+    d[s.size()] = u'\0';
     return r;
 }
 
@@ -164,19 +169,17 @@ void ModeloConsulta::sort(int columna, Qt::SortOrder orden) {
 
 int ModeloConsulta::Busca(int columna, const QString& texto) const {
     if (columna < 0 || columna >= cabeceras_.size()) return -1;
-    const QStringView buscado = SinBlancos(texto);
+    const std::vector<QString>& claves = Claves(columna);
+    const QString buscada = ClaveServidor(texto);
+    const QStringView bases = Bases(buscada);
     if (EnOrden(columna)) {
         // In order: the rows that begin with the text stand together, from the first not below it.
-        const std::vector<QString>& claves = Claves(columna);
-        const QString clave = ClaveServidor(texto);
-        auto it = std::lower_bound(orden_.begin(), orden_.end(), clave,
-                                   [&](int fila, const QString& c) { return claves[fila] < c; });
-        if (it == orden_.end() || !claves[*it].startsWith(clave)) return -1;
+        auto it = std::lower_bound(orden_.begin(), orden_.end(), bases,
+                                   [&](int fila, QStringView b) { return QStringView(claves[fila]) < b; });
+        if (it == orden_.end() || !Bases(claves[*it]).startsWith(bases)) return -1;
         return static_cast<int>(it - orden_.begin());
     }
-    const qsizetype ancho = cabeceras_.size();
     for (size_t i = 0; i < orden_.size(); ++i)
-        if (SinBlancos(textos_[orden_[i] * ancho + columna]).startsWith(buscado, Qt::CaseInsensitive))
-            return static_cast<int>(i);
+        if (Bases(claves[orden_[i]]).startsWith(bases)) return static_cast<int>(i);
     return -1;
 }

@@ -42,15 +42,15 @@ class ModeloConsulta : public QAbstractTableModel {
     QString Cabecera(int columna) const { return cabeceras_.value(columna); }
     const QStringList& Cabeceras() const { return cabeceras_; }
 
-    // The first row shown (from 0) whose text in the column, trimmed, begins with the trimmed text, ignoring case;
-    // -1 when none does.
+    // The first row shown (from 0) whose text in the column, trimmed, begins with the trimmed text as the server's
+    // collation sorts letters: case ignored, an accented letter as its base letter; -1 when none does.
     int Busca(int columna, const QString& texto) const;
 
   private:
     qsizetype Celda(int fila, int columna) const {
         return static_cast<qsizetype>(orden_[fila]) * cabeceras_.size() + columna;
     }
-    // The rows' keys in the server's order (capitals, no surrounding blanks), by row as read; made on first need.
+    // The rows' keys in the server's collation (ClaveServidor), by row as read; made on first need.
     const std::vector<QString>& Claves(int columna) const;
     bool EnOrden(int columna) const;  // the rows shown stand in ascending order of the column's keys
 
@@ -64,6 +64,7 @@ class ModeloConsulta : public QAbstractTableModel {
     mutable std::vector<std::optional<bool>> enOrden_;
 };
 
-// A text as the server's collation compares it: letters in capitals (ASCII and Latin-1, accents kept), without the
-// blanks around it.
+// A text's key in the server's collation, without the blanks around it: its letters folded to their capitals and
+// base letters (the order of the list), a NUL, then the capitals alone (accents break ties). Keys compare as the
+// collation orders their texts.
 QString ClaveServidor(const QString& texto);

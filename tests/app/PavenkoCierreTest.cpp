@@ -1,6 +1,7 @@
 // PavenkoCierre as a scheduler runs it, against the demo database in a temporary program folder: the JSON answer,
 // the exit code, the access row, the port and speed from Printers.Fis, the trace, and where the start-up ends it.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "BaseDemo.h"
+#include "BloqueoAjeno.h"
 #include "ImpresoraSimulada.h"
 #include "Proceso.h"
 #include "Secuencias.h"
@@ -60,10 +62,11 @@ class PavenkoCierre : public ConBaseDemo {
         return e;
     }
 
-    Corrida Ejecuta(const QStringList& argumentos, const QString& traza = {}) {
+    Corrida Ejecuta(const QStringList& argumentos, const QString& traza = {}, const QString& parametros = {}) {
         QProcess p;
         QProcessEnvironment e = Entorno();
         if (!traza.isEmpty()) e.insert(QStringLiteral("PAVENKO_TRAZA"), traza);
+        if (!parametros.isEmpty()) e.insert(QStringLiteral("PAVENKO_PARAMETROS"), parametros);
         p.setProcessEnvironment(e);
         p.setWorkingDirectory(QDir::tempPath());
         p.start(Ruta("PavenkoCierre"), argumentos);
@@ -181,6 +184,28 @@ TEST_F(PavenkoCierre, CadaAccionLlamaAlControlYRespondeConSuJsonSuCodigoYSuFilaD
     }
 }
 
+TEST_F(PavenkoCierre, SinTextoTrasLaAccionLoTomaDelEntorno) {
+    struct Caso {
+        QStringList argumentos;
+        const char* entorno;  // PAVENKO_PARAMETROS
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("ESTADO")}, "@Server=DEMOSRV; @DbName=DEMO; @Usuario=CAJERO; @Password=demo; @Caja=1;veld@"},
+        {{QStringLiteral("ESTADO"), QStringLiteral(" ")},
+         "@Server=DEMOSRV; @DbName=DEMO; @Usuario=CAJERO; @Password=demo; @Caja=1;veld@"},
+        // The command line, when it holds one, wins.
+        {{QStringLiteral("ESTADO"), ParametrosDemo()}, "@Server=NINGUNO; @DbName=NADA; @Usuario=X; @Caja=1;veld@"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos.join(' ').toStdString());
+        const qsizetype filas = Accesos().size();
+        const Corrida r = Ejecuta(c.argumentos, {}, QString::fromUtf8(c.entorno));
+        EXPECT_EQ(r.codigo, 0) << r.errores.join('\n').toStdString();
+        EXPECT_EQ(r.Json().value("result"), QJsonValue(true));
+        EXPECT_EQ(Accesos().size(), filas + 1);
+    }
+}
+
 TEST_F(PavenkoCierre, ElControlQueRechazaDaUnoConSuEstado) {
     // A ticket left open by the window's program: the Z close does not fit and the device says why.
     {
@@ -289,6 +314,56 @@ TEST_F(PavenkoCierre, SinConexionTerminaConDosYElMensajeEnUnaLinea) {
                   QString::fromUtf8("PavenkoCierre: sin conexión a la base de datos; nada se envió a la impresora"));
         EXPECT_TRUE(Accesos().isEmpty());
         EXPECT_FALSE(QFile::exists(Ruta("traza.jsonl")));
+    }
+}
+
+// Another program with the company database: a moment's lock is waited for and costs nothing; one held past the
+// time-out ("TimeOut" of the statistics database) is the server's lock time-out, the access row cannot be written
+// and the close is not run.
+TEST_F(PavenkoCierre, ConLaBaseOcupadaEsperaYSiNoSeLiberaNoCierra) {
+    struct Caso {
+        const char* otro;  // what the other program holds
+        double segundos;   // for how long
+        const char* espera;
+        int codigo;
+    };
+    const Caso casos[] = {
+        {"BEGIN EXCLUSIVE", 2, "30", 0},  // a commit in progress when the close starts
+        {"BEGIN IMMEDIATE", 2, "30", 0},  // a write
+        {"BEGIN IMMEDIATE", 60, "1", 2},  // a long purge
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.otro + std::string(" ") + std::to_string(c.segundos));
+        ConBaseDemo::Ejecuta(QStringLiteral("TK_ESTADISTICAS"),
+                             QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '%1' WHERE Clave = 'TIMEOUT'")
+                                 .arg(QString::fromUtf8(c.espera)));
+        const QString traza = Ruta("traza.jsonl");
+        QFile::remove(traza);
+        const qsizetype filas = Accesos().size();
+        BloqueoAjeno otro(ArchivoBase(QStringLiteral("DEMO")), QString::fromUtf8(c.otro), c.segundos);
+        ASSERT_TRUE(otro.Tomado()) << "the sqlite3 shell did not take its lock";
+        QElapsedTimer reloj;
+        reloj.start();
+        const Corrida r = Ejecuta({QStringLiteral("ESTADO"), ParametrosDemo()}, traza);
+        EXPECT_LT(reloj.elapsed(), 20000) << "waited for a lock never let go";
+        EXPECT_EQ(r.codigo, c.codigo) << r.errores.join('\n').toStdString();
+        for (const QString& linea : r.errores)
+            EXPECT_FALSE(linea.contains("not a valid database")) << linea.toStdString();
+        if (c.codigo == 0) {
+            EXPECT_GT(reloj.elapsed(), 1000) << "went on before the other program let go";
+            EXPECT_EQ(Accesos().size(), filas + 1);
+            EXPECT_EQ(r.Json().value("result"), QJsonValue(true));
+            continue;
+        }
+        // The lock time-out said, and nothing sent to the printer.
+        EXPECT_EQ(Accesos().size(), filas);
+        ASSERT_FALSE(r.errores.isEmpty());
+        EXPECT_TRUE(r.errores.join('\n').contains("1222 : Lock request time out period exceeded."))
+            << r.errores.join('\n').toStdString();
+        EXPECT_EQ(r.errores.last(), QString::fromUtf8("PavenkoCierre: el acceso no quedó registrado en la base de "
+                                                      "datos; nada se envió a la impresora"));
+        EXPECT_TRUE(r.salida.isEmpty());
+        EXPECT_FALSE(QFile::exists(traza));
     }
 }
 

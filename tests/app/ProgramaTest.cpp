@@ -19,13 +19,14 @@ class Programa : public ConBaseDemo {
     }
 
     // Runs the program with a command line split as a shell splits it; PAVENKO_MIDE_INICIO ends it once its
-    // window is shown. lang is the only other variable, when given.
+    // window is shown. lang and parametrosEntorno are the only other variables, when given.
     int Arranca(const QString& lineaComandos, const char* lang) {
         QProcessEnvironment entorno;
         entorno.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         entorno.insert(QStringLiteral("PAVENKO_MIDE_INICIO"), QStringLiteral("1"));
         if (lang) entorno.insert(QStringLiteral("LANG"), QString::fromUtf8(lang));
+        if (!parametrosEntorno.isEmpty()) entorno.insert(QStringLiteral("PAVENKO_PARAMETROS"), parametrosEntorno);
         QProcess p;
         p.setProcessEnvironment(entorno);
         p.setWorkingDirectory(Carpeta());
@@ -47,6 +48,7 @@ class Programa : public ConBaseDemo {
     }
 
     QString salida;
+    QString parametrosEntorno;  // PAVENKO_PARAMETROS
 };
 
 TEST_F(Programa, LasPalabrasDeLaLineaDeComandosLleganALaSesionBajoCadaLocale) {
@@ -79,6 +81,14 @@ TEST_F(Programa, LasPalabrasDeLaLineaDeComandosLleganALaSesionBajoCadaLocale) {
                     ingreso.startsWith(despues.toString(QStringLiteral("dd/MM/yy"))))
             << ingreso.toStdString();
     }
+}
+
+TEST_F(Programa, SinLineaDeComandosTomaElTextoDelEntorno) {
+    parametrosEntorno = ParametrosDemo(QStringLiteral("TECNICO"));
+    ASSERT_EQ(Arranca(QString(), nullptr), 0) << salida.toStdString();
+    const auto filas = Accesos();
+    ASSERT_EQ(filas.size(), 1);
+    EXPECT_EQ(filas.front().at(1), QStringLiteral("TECNICO"));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ QList<QByteArray> Estados(const QByteArray& inicial, quint32 semillaHijo, int ll
         UiGuion& guion;
         ~Restaura() { InstalaUi(&guion); }
     } restaura{guionDelTest};
-    const QString memoria = QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.json"));
+    const QString memoria = QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.json"));
     QFile::remove(memoria);
     if (!inicial.isNull()) {
         QFile f(memoria);
@@ -171,6 +171,8 @@ TEST_F(Caidas, LaBaseMuertaEnCualquierMomentoConservaCadaInsercionConfirmada) {
         const int pasos = MataAlHijo(QStringLiteral("base"), hijo, QString::number(confirmadas + 1), int(azar() % 80));
         ASSERT_EQ(Consulta(archivo, "PRAGMA integrity_check"), "ok")
             << "round " << ronda << " (seed " << semilla << ")";
+        // The engine keeps its databases in write-ahead log mode: that is what the kills must not break.
+        ASSERT_EQ(Consulta(archivo, "PRAGMA journal_mode"), "wal") << "round " << ronda;
         const qint64 filas = Consulta(archivo, "SELECT COUNT(*) FROM FILAS").toLongLong();
         const qint64 cuenta = Consulta(archivo, "SELECT N FROM CUENTA").toLongLong();
         const qint64 mayor = Consulta(archivo, "SELECT COALESCE(MAX(N), 0) FROM FILAS").toLongLong();

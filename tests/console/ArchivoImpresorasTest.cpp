@@ -1,8 +1,12 @@
 // Printers.Fis: records of 585 bytes looked up by MACHINE|USER without regard to case, and the field clean-up.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 
 #include "ArchivoImpresoras.h"
+#include "Fifo.h"
 #include "Soporte.h"
 
 namespace {
@@ -100,9 +104,36 @@ TEST_F(ArchivoImpresorasTest, ImpresoraSoloConRellenoNoCuenta) {
     EXPECT_FALSE(LeeRegistroImpresora());
 }
 
-TEST_F(ArchivoImpresorasTest, ArchivoQueNoSePuedeAbrirNoTieneRegistros) {
-    ASSERT_TRUE(QDir(Carpeta()).mkdir("Printers.Fis"));  // a folder by that name cannot be read as a file
-    EXPECT_FALSE(LeeRegistroImpresora());
+// Only a regular file is read, at once, and only a name that is free is created: a FIFO is not waited on, and a
+// dangling link does not create the file it names; a link to a file is read through.
+TEST_F(ArchivoImpresorasTest, SoloUnArchivoRegularSeLeeOSeCrea) {
+    struct Caso {
+        const char* enSuLugar;
+        bool encontrado;
+    };
+    const Caso casos[] = {{"carpeta", false}, {"fifo", false}, {"enlace roto", false}, {"enlace a un archivo", true}};
+    const std::string ruta = Ruta("Printers.Fis").toStdString();
+    for (const Caso& c : casos) {
+        std::filesystem::remove_all(ruta);
+        QFile::remove(Ruta("destino"));
+        const std::string que = c.enSuLugar;
+        if (que == "carpeta") std::filesystem::create_directory(ruta);
+        if (que == "fifo") {
+            ASSERT_EQ(::mkfifo(ruta.c_str(), 0644), 0);
+        }
+        if (que == "enlace a un archivo") Escribe(Registro("CAJA01|operador", "EPSON"));
+        if (que.starts_with("enlace")) {
+            if (que == "enlace a un archivo") std::filesystem::rename(ruta, Ruta("destino").toStdString());
+            std::filesystem::create_symlink("destino", ruta);
+        }
+        const auto antes = std::filesystem::symlink_status(ruta).type();
+
+        bool encontrado = false;
+        EXPECT_LT(DuraConFifo(Ruta("Printers.Fis"), [&] { encontrado = LeeRegistroImpresora(); }), 2000) << que;
+        EXPECT_EQ(encontrado, c.encontrado) << que;
+        EXPECT_EQ(std::filesystem::symlink_status(ruta).type(), antes) << que;
+        EXPECT_EQ(QFile::exists(Ruta("destino")), que == "enlace a un archivo") << que;
+    }
 }
 
 TEST_F(ArchivoImpresorasTest, LimpiaCampoQuitaNulosFFSaltosYBlancosDeLosExtremos) {

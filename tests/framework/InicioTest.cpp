@@ -68,7 +68,8 @@ TEST_F(Inicio, ElTiempoDeEsperaSaleDeLasEstadisticas) {
         const char* valor;  // nullptr: the key is absent
         int esperado;
     };
-    const Caso casos[] = {{"45", 45}, {nullptr, 360}, {"0", 360}, {"abc", 360}, {"70000", 360}, {" 30 segundos", 30}};
+    const Caso casos[] = {{"45", 45},     {nullptr, 360}, {"0", 360},          {"abc", 360},
+                          {"70000", 360}, {"-5", 360},    {" 30 segundos", 30}};
     for (const Caso& c : casos) {
         Ejecuta(QStringLiteral("TK_ESTADISTICAS"),
                 QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'TIMEOUT'"));

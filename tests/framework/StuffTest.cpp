@@ -73,6 +73,26 @@ TEST_F(Stuff, UnLoteQueFallaSeDeshaceSeRegistraYSeMuestra) {
     EXPECT_EQ(guion.Cajas()[0].titulo, QStringLiteral("Aviso al Operador!"));
 }
 
+// A commit the database refuses (here a constraint it checks only then) fails the batch as a statement would:
+// undone, recorded and shown, and no transaction is left open to hold its locks against every other program.
+TEST_F(Stuff, UnaConfirmacionRechazadaSeDeshaceSeRegistraYSeMuestra) {
+    Ejecuta(QStringLiteral("DEMO"), QStringLiteral("CREATE TABLE HIJAS (Clave varchar(20) REFERENCES TA_MENU (Clave) "
+                                                   "DEFERRABLE INITIALLY DEFERRED)"));
+    guion.Responde(Respuesta::OK);
+    const Salida s = Corre({kAlta, QStringLiteral("INSERT INTO HIJAS (Clave) VALUES ('NOHAY')")});
+    EXPECT_TRUE(s.huboError);
+    EXPECT_EQ(s.nroError, 547);
+    EXPECT_TRUE(s.mensaje.startsWith(QStringLiteral("547 : "))) << s.mensaje.toStdString();
+    const QList<QStringList> errores = Errores();
+    ASSERT_EQ(errores.size(), 1);
+    EXPECT_EQ(errores[0].mid(2, 2), (QStringList{"547", s.mensaje}));
+    ASSERT_EQ(guion.Cajas().size(), 1u);
+    EXPECT_EQ(guion.Cajas()[0].texto, s.mensaje);
+    // Another program writes at once, and finds nothing of the batch.
+    Ejecuta(QStringLiteral("DEMO"), QStringLiteral("INSERT INTO TA_MENU (Clave) VALUES ('OTRO')"));
+    EXPECT_TRUE(Filas(QStringLiteral("DEMO"), QStringLiteral("SELECT * FROM TA_MENU WHERE Clave = 'ZZ1'")).isEmpty());
+}
+
 TEST_F(Stuff, UnDuplicadoInformadoVuelveAlLlamadorSinCaja) {
     const Salida s = Corre({kDuplicada}, true, true);
     EXPECT_TRUE(s.huboError);

@@ -20,10 +20,18 @@ ModeloConsulta::Carga Textos(const QStringList& textos) {
     return c;
 }
 
-// The first row from the top whose trimmed text begins with the trimmed text, ignoring case.
+// A text without its accents: its letters decomposed, the marks dropped.
+QString SinAcentos(const QString& texto) {
+    QString r;
+    for (QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing) r += c;
+    return r;
+}
+
+// The first row from the top whose trimmed text begins with the trimmed text, ignoring case and accents.
 int Recorrido(const ModeloConsulta& m, const QString& texto) {
     for (int i = 0; i < m.rowCount(); ++i)
-        if (m.Texto(i, 0).trimmed().startsWith(texto.trimmed(), Qt::CaseInsensitive)) return i;
+        if (SinAcentos(m.Texto(i, 0).trimmed()).startsWith(SinAcentos(texto.trimmed()), Qt::CaseInsensitive)) return i;
     return -1;
 }
 

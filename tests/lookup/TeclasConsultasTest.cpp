@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 
 #include "ConsultasDemo.h"
 #include "Lib_FrmCons3.h"
@@ -205,15 +206,21 @@ TEST_F(Teclas, UnClicEnLaCabeceraOrdenaYLaRecargaConservaElOrden) {
             EXPECT_EQ(Columna(w->ListView1, 0), Descripciones("1 = 1")) << k.sql;
         }
 
-        ClicCabecera(w->ListView1, 1);
-        EXPECT_EQ(Columna(w->ListView1, 0), Descripciones("1 = 1", "IdArticulo")) << k.sql;
-        ClicCabecera(w->ListView1, 1);
-        EXPECT_EQ(Columna(w->ListView1, 0), Descripciones("1 = 1", "IdArticulo", "DESC")) << k.sql;
-        ClicCabecera(w->ListView1, 0);
-        EXPECT_EQ(Columna(w->ListView1, 0), Descripciones("1 = 1")) << k.sql;
-        ClicCabecera(w->ListView1, 0);
+        // The list has one order, ascending until the first click: every click reverses it, on whatever column.
+        const struct {
+            int columna;
+            const char* campo;
+            const char* sentido;
+        } clics[] = {{1, "IdArticulo", "DESC"},
+                     {1, "IdArticulo", "ASC"},
+                     {0, "Descripcion", "DESC"},
+                     {1, "IdArticulo", "ASC"},
+                     {0, "Descripcion", "DESC"}};
+        for (const auto& c : clics) {
+            ClicCabecera(w->ListView1, c.columna);
+            EXPECT_EQ(Columna(w->ListView1, 0), Descripciones("1 = 1", c.campo, c.sentido)) << k.sql << c.campo;
+        }
         const QStringList descendente = Descripciones("1 = 1", "Descripcion", "DESC");
-        EXPECT_EQ(Columna(w->ListView1, 0), descendente) << k.sql;
 
         // F5 and "Nueva Busqueda" reload the rows in the operator's order.
         ClicEn(w->CmbSearch[0]->lineEdit());
@@ -222,6 +229,104 @@ TEST_F(Teclas, UnClicEnLaCabeceraOrdenaYLaRecargaConservaElOrden) {
         EXPECT_EQ(Columna(w->ListView1, 0), Descripciones("Descripcion LIKE 'agua%'", "Descripcion", "DESC")) << k.sql;
         ClicEn(w->CmdNueva);
         EXPECT_EQ(Columna(w->ListView1, 0), descendente) << k.sql;
+    }
+}
+
+// The list sorts and searches as the company database compares text, the same on every column: letter case ignored,
+// an accented letter with its base letter. The names stand as a Spanish reader expects them.
+TEST_F(Teclas, ElOrdenYLaBusquedaComoCompararLaBase) {
+    const QStringList enOrden = {"abad",  "Ábalos",  "Álvarez", "alvear", "Echeverría", "Écija", "Ibáñez", "Iglesias",
+                                 "Muñoz", "Murillo", "Ortiz",   "Óscar",  "Perez",      "Pérez", "Zapata", "zubiría"};
+    Ejecuta("DEMO", "CREATE TABLE NOMBRES (Nombre TEXT, Codigo TEXT)");
+    // Read in another order than the list's: the codes run backwards through the names.
+    for (qsizetype i = 0; i < enOrden.size(); ++i)
+        Ejecuta("DEMO", "INSERT INTO NOMBRES VALUES ('" + enOrden[(i * 7) % enOrden.size()] + "', 'C" +
+                            QString::number(100 - i) + "')");
+    auto w = Lista(QStringLiteral("SELECT Nombre, Codigo FROM NOMBRES"));
+    w->OrdenarPorLwv = true;
+    w->Form_Load();
+    Muestra(*w);
+    EXPECT_EQ(Columna(w->ListView1, 0), enOrden);
+
+    const struct {
+        int clicEn;  // -1: no click first
+        QString tecleado;
+        QString elegida;
+    } casos[] = {
+        {-1, "alv", "Álvarez"}, {-1, "ÁLVE", "alvear"}, {-1, "eci", "Écija"},
+        {-1, "ib", "Ibáñez"},   {-1, "mun", "Muñoz"},   {-1, "os", "Óscar"},
+        {-1, "PÉREZ", "Perez"}, {-1, "zu", "zubiría"},  {0, "alv", "alvear"},  // descending now: the first from the top
+        {1, "zap", "Zapata"},  // ascending by the codes: the names in no order
+        {1, "á", "alvear"},    // descending by the codes
+    };
+    for (const auto& c : casos) {
+        if (c.clicEn >= 0) ClicCabecera(w->ListView1, c.clicEn);
+        ClicEn(w->CmbSearch[0]->lineEdit());
+        w->CmbSearch[0]->lineEdit()->clear();
+        for (QChar letra : c.tecleado) {  // accented letters too, as a Spanish keyboard sends them
+            const auto tecla = static_cast<Qt::Key>(letra.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, Foco(), tecla, QString(letra), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, Foco(), tecla, QString(letra), Qt::NoModifier);
+        }
+        EXPECT_EQ(Elegida(w->ListView1), c.elegida) << c.tecleado.toStdString();
+    }
+    ClicCabecera(w->ListView1, 0);
+    EXPECT_EQ(Columna(w->ListView1, 0), enOrden);
+    QStringList alReves = enOrden;
+    std::reverse(alReves.begin(), alReves.end());
+    ClicCabecera(w->ListView1, 0);
+    EXPECT_EQ(Columna(w->ListView1, 0), alReves);
+}
+
+// Space checks the selected row however it was selected, even by a click on a column other than the first.
+TEST_F(Teclas, EspacioMarcaLaFilaElegidaConUnClicEnCualquierColumna) {
+    for (int columna : {0, 1}) {
+        auto w = Lista(QStringLiteral("SELECT Codigo, Descripcion FROM MA_CUENTAS"));
+        w->CheckBoxes = true;
+        w->Form_Load();
+        Muestra(*w);
+        const QModelIndex celda = w->ListView1->model()->index(1, columna);
+        QTest::mouseClick(w->ListView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w->ListView1->visualRect(celda).center());
+        const QModelIndex casilla = w->ListView1->model()->index(1, 0);
+        for (Qt::CheckState esperada : {Qt::Checked, Qt::Unchecked}) {
+            Pulsa(Qt::Key_Space);
+            EXPECT_EQ(casilla.data(Qt::CheckStateRole).toInt(), esperada) << columna;
+        }
+    }
+}
+
+// A statement that does not open: after its own box (and, in the list, the column building's), reading the ends of the
+// record set that did not open is an error too, and it reaches the operator through TrataError, under the load's
+// name in the list and the builders' in the tree.
+TEST_F(Teclas, UnaSentenciaQueNoAbreAvisaTambienAlLeer) {
+    const QString abrir = QStringLiteral(
+        "Microsoft OLE DB Provider for SQL Server - AbrirRecordset Aviso al operador!!! |"
+        "Ha ocurrido el Siguiente Error (-2147217865) Invalid object name 'NO_EXISTE'.");
+    const QString cerrado = QStringLiteral("No se permite realizar la operación si el objeto está cerrado.");
+    const QString leer = QStringLiteral(" Aviso al operador!!! |Ha ocurrido el Siguiente Error (3704) ") + cerrado;
+    const struct {
+        bool arbol;
+        QStringList cajas;  // title|text of each box, in order
+    } casos[] = {
+        {false, {abrir, "|" + cerrado, "ADODB.Recordset - FORM_LOAD" + leer}},
+        {true, {abrir, "ADODB.Recordset - ArmarTreeVAutomatico" + leer}},
+    };
+    for (const auto& k : casos) {
+        const size_t antes = guion.Cajas().size();
+        for (qsizetype i = 0; i < k.cajas.size(); ++i) guion.Responde(Respuesta::Ignore);
+        if (k.arbol) {
+            Lib_FrmCons3Tree t(db());
+            t.SQL = QStringLiteral("SELECT Codigo, Descripcion FROM NO_EXISTE");
+            t.Form_Load();
+        } else {
+            auto w = Lista(QStringLiteral("SELECT Codigo, Descripcion FROM NO_EXISTE"));
+            w->Form_Load();
+        }
+        QStringList cajas;
+        for (size_t i = antes; i < guion.Cajas().size(); ++i)
+            cajas << guion.Cajas()[i].titulo + "|" + guion.Cajas()[i].texto;
+        EXPECT_EQ(cajas, k.cajas) << k.arbol;
     }
 }
 
@@ -357,7 +462,8 @@ TEST_F(Teclas, LaCantidadSeLeeEnElIdiomaDelPuesto) {
     ConfiguracionRegional() = antes;
 }
 
-// A cancel leaves the results null; an accept with nothing picked leaves them empty: the caller tells them apart.
+// A cancel leaves the results null; an accept with nothing picked leaves them empty: the caller tells them apart. The
+// quantities are an empty collection after either.
 TEST_F(Teclas, CancelarNoEsLoMismoQueAceptarSinMarcas) {
     struct Caso {
         Qt::Key tecla;
@@ -378,11 +484,11 @@ TEST_F(Teclas, CancelarNoEsLoMismoQueAceptarSinMarcas) {
         QString campo, where;
         c.ConsultaSearch("SELECT Codigo, Descripcion FROM MA_CUENTAS", cmps, QString(), campo, where);
         EXPECT_EQ(!c.Valores.has_value(), k.nulos);
-        EXPECT_EQ(!c.Cantidades.has_value(), k.nulos);
         if (!k.nulos) {
             EXPECT_TRUE(c.Valores->isEmpty());
-            EXPECT_TRUE(c.Cantidades->isEmpty());
         }
+        ASSERT_TRUE(c.Cantidades.has_value());
+        EXPECT_TRUE(c.Cantidades->isEmpty());
 
         // The check list of options, the same.
         guion.AlMostrar([&](QDialog& d) {

@@ -18,6 +18,7 @@
 #include "ErrorEjecucion.h"
 #include "ErroresSqlite.h"
 #include "ExtensionSql.h"
+#include "FilaUbicada.h"
 #include "MotorOdbcErrores.h"
 #include "MotorSqlite.h"
 #include "Numeros.h"
@@ -113,6 +114,24 @@ QList<ErrorProveedor> Diagnosticos(SQLSMALLINT tipo, SQLHANDLE h, const Contexto
         errores.push_back({perdido ? Err::ErrorNoEspecificado : ErrOdbc::OtrosErrores,
                            QStringLiteral("Unspecified error"), ctx.origen, QStringLiteral("HY000"), 0});
     return errores;
+}
+
+// A driver's answer read: a failure becomes the diagnostics of the handle the call was made on.
+void CompruebaEn(SQLRETURN rc, SQLSMALLINT tipo, SQLHANDLE h, const Contexto& ctx) {
+    if (rc == SQL_INVALID_HANDLE)
+        throw ErrorMotor(
+            {{Err::ErrorNoEspecificado, QStringLiteral("Invalid handle"), ctx.origen, QStringLiteral("HY000"), 0}});
+    if (!Exito(rc) && rc != SQL_NO_DATA) throw ErrorMotor(Diagnosticos(tipo, h, ctx));
+}
+
+// The SQLSTATE of a handle's first diagnostic record, read without translating it.
+QString EstadoDe(SQLSMALLINT tipo, SQLHANDLE h) {
+    SQLCHAR estado[8] = {0};
+    SQLCHAR mensaje[8] = {0};
+    SQLINTEGER nativo = 0;
+    SQLSMALLINT largo = 0;
+    const SQLRETURN rc = SQLGetDiagRec(tipo, h, 1, estado, &nativo, mensaje, sizeof mensaje, &largo);
+    return Exito(rc) ? QString::fromLatin1(reinterpret_cast<const char*>(estado)) : QString();
 }
 
 int TipoAdo(SQLSMALLINT tipoSql, const QString& nombreTipo) {
@@ -282,29 +301,21 @@ QString TextoDecimal(const Variant& v) {
 class Sentencia {
   public:
     Sentencia(const Contexto& ctx, long tiempoEspera) : ctx_(ctx) {
-        SQLAllocHandle(SQL_HANDLE_STMT, ctx.enlace, &h_);
+        CompruebaEn(h_.Asigna(SQL_HANDLE_STMT, ctx.enlace), SQL_HANDLE_DBC, ctx.enlace, ctx);
         if (tiempoEspera >= 0)
-            SQLSetStmtAttrW(h_, SQL_ATTR_QUERY_TIMEOUT,
-                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tiempoEspera)), 0);
+            Comprueba(SQLSetStmtAttrW(h(), SQL_ATTR_QUERY_TIMEOUT,
+                                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(tiempoEspera)), 0));
     }
-    ~Sentencia() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
-    Sentencia(const Sentencia&) = delete;
-    Sentencia& operator=(const Sentencia&) = delete;
 
-    SQLHSTMT h() const { return h_; }
-    void Comprueba(SQLRETURN rc) const {
-        if (rc == SQL_INVALID_HANDLE)
-            throw ErrorMotor({{Err::ErrorNoEspecificado, QStringLiteral("Invalid handle"), ctx_.origen,
-                               QStringLiteral("HY000"), 0}});
-        if (!Exito(rc) && rc != SQL_NO_DATA) throw ErrorMotor(Diagnosticos(SQL_HANDLE_STMT, h_, ctx_));
-    }
+    SQLHSTMT h() const { return h_.h(); }
+    void Comprueba(SQLRETURN rc) const { CompruebaEn(rc, SQL_HANDLE_STMT, h(), ctx_); }
     Resultado LeeResultado();
     QString Texto(SQLUSMALLINT columna, bool& nulo);
 
   private:
     QString TextoEstrecho(SQLUSMALLINT columna, bool& nulo);
 
-    SQLHSTMT h_ = nullptr;
+    ManejadorOdbc h_;
     const Contexto& ctx_;
 };
 
@@ -316,7 +327,7 @@ QString Sentencia::Texto(SQLUSMALLINT columna, bool& nulo) {
     nulo = false;
     for (;;) {
         SQLLEN indicador = 0;
-        const SQLRETURN rc = SQLGetData(h_, columna, SQL_C_WCHAR, trozo, sizeof trozo, &indicador);
+        const SQLRETURN rc = SQLGetData(h(), columna, SQL_C_WCHAR, trozo, sizeof trozo, &indicador);
         if (rc == SQL_NO_DATA) break;
         Comprueba(rc);
         if (indicador == SQL_NULL_DATA) {
@@ -338,7 +349,7 @@ QString Sentencia::TextoEstrecho(SQLUSMALLINT columna, bool& nulo) {
     nulo = false;
     for (;;) {
         SQLLEN indicador = 0;
-        const SQLRETURN rc = SQLGetData(h_, columna, SQL_C_CHAR, trozo, sizeof trozo, &indicador);
+        const SQLRETURN rc = SQLGetData(h(), columna, SQL_C_CHAR, trozo, sizeof trozo, &indicador);
         if (rc == SQL_NO_DATA) break;
         Comprueba(rc);
         if (indicador == SQL_NULL_DATA) {
@@ -357,7 +368,7 @@ QString Sentencia::TextoEstrecho(SQLUSMALLINT columna, bool& nulo) {
 Resultado Sentencia::LeeResultado() {
     Resultado r;
     SQLSMALLINT columnas = 0;
-    Comprueba(SQLNumResultCols(h_, &columnas));
+    Comprueba(SQLNumResultCols(h(), &columnas));
     r.tieneFilas = columnas > 0;
     for (SQLUSMALLINT i = 1; i <= columnas; ++i) {
         SQLWCHAR nombre[256] = {0};
@@ -365,19 +376,19 @@ Resultado Sentencia::LeeResultado() {
         SQLSMALLINT largoNombre = 0, tipoSql = 0, decimales = 0, nulos = 0;
         SQLULEN tamano = 0;
         if (ctx_.estrecho)
-            Comprueba(SQLDescribeCol(h_, i, nombreEstrecho, sizeof nombreEstrecho, &largoNombre, &tipoSql, &tamano,
+            Comprueba(SQLDescribeCol(h(), i, nombreEstrecho, sizeof nombreEstrecho, &largoNombre, &tipoSql, &tamano,
                                      &decimales, &nulos));
         else
-            Comprueba(SQLDescribeColW(h_, i, nombre, 256, &largoNombre, &tipoSql, &tamano, &decimales, &nulos));
+            Comprueba(SQLDescribeColW(h(), i, nombre, 256, &largoNombre, &tipoSql, &tamano, &decimales, &nulos));
         auto atributo = [&](SQLUSMALLINT campo) {
             SQLSMALLINT largo = 0;
             if (ctx_.estrecho) {
                 char texto[512] = {0};
-                if (!Exito(SQLColAttribute(h_, i, campo, texto, sizeof texto, &largo, nullptr))) return QString();
+                if (!Exito(SQLColAttribute(h(), i, campo, texto, sizeof texto, &largo, nullptr))) return QString();
                 return QString::fromUtf8(texto);
             }
             SQLWCHAR texto[256] = {0};
-            if (!Exito(SQLColAttributeW(h_, i, campo, texto, sizeof texto, &largo, nullptr))) return QString();
+            if (!Exito(SQLColAttributeW(h(), i, campo, texto, sizeof texto, &largo, nullptr))) return QString();
             return DeAncho(texto);
         };
         Columna c;
@@ -390,12 +401,12 @@ Resultado Sentencia::LeeResultado() {
     }
     if (!r.tieneFilas) {
         SQLLEN filas = -1;
-        SQLRowCount(h_, &filas);
+        Comprueba(SQLRowCount(h(), &filas));
         r.afectados = static_cast<long>(filas);
         return r;
     }
     for (;;) {
-        const SQLRETURN rc = SQLFetch(h_);
+        const SQLRETURN rc = SQLFetch(h());
         if (rc == SQL_NO_DATA) break;
         Comprueba(rc);
         QList<Variant> fila;
@@ -405,7 +416,7 @@ Resultado Sentencia::LeeResultado() {
             SQLLEN indicador = 0;
             if (EsEntero(tipo) || tipo == ado::adBoolean) {
                 SQLBIGINT v = 0;
-                Comprueba(SQLGetData(h_, i, SQL_C_SBIGINT, &v, sizeof v, &indicador));
+                Comprueba(SQLGetData(h(), i, SQL_C_SBIGINT, &v, sizeof v, &indicador));
                 if (indicador == SQL_NULL_DATA)
                     fila.push_back(Variant::Null());
                 else if (tipo == ado::adBoolean)
@@ -418,7 +429,7 @@ Resultado Sentencia::LeeResultado() {
                     fila.push_back(Variant(static_cast<double>(v)));
             } else if (tipo == ado::adDouble || tipo == ado::adSingle) {
                 double v = 0;
-                Comprueba(SQLGetData(h_, i, SQL_C_DOUBLE, &v, sizeof v, &indicador));
+                Comprueba(SQLGetData(h(), i, SQL_C_DOUBLE, &v, sizeof v, &indicador));
                 fila.push_back(indicador == SQL_NULL_DATA ? Variant::Null() : Variant(v));
             } else {
                 // Everything else as text, decimals and money included: no value passes through a double.
@@ -574,9 +585,9 @@ Parametro ParametroDe(const Variant& v, int tipoColumna, bool sqlite) {
     }
 }
 
-// Runs one statement with its parameters bound; the rows it changed.
-long EjecutaConParametros(const Contexto& ctx, long tiempoEspera, const QString& sql,
-                          std::vector<Parametro>& parametros) {
+// Runs one statement with its parameters bound: the rows it read, or the number it changed.
+Resultado EjecutaConParametros(const Contexto& ctx, long tiempoEspera, const QString& sql,
+                               std::vector<Parametro>& parametros) {
     Sentencia st(ctx, tiempoEspera);
     for (std::size_t i = 0; i < parametros.size(); ++i) {
         Parametro& p = parametros[i];
@@ -595,9 +606,7 @@ long EjecutaConParametros(const Contexto& ctx, long tiempoEspera, const QString&
                                       p.tamano, p.decimales, p.Datos(), largoBuffer, &p.indicador));
     }
     st.Comprueba(EjecutaTexto(st.h(), sql, ctx.estrecho));
-    SQLLEN filas = -1;
-    SQLRowCount(st.h(), &filas);
-    return static_cast<long>(filas);
+    return st.LeeResultado();
 }
 
 bool CumpleRestriccion(const QList<Variant>& restricciones, int i, const Variant& valor, bool vacioCumple = false) {
@@ -621,9 +630,8 @@ QString TextoDecimalOdbc(const Variant& valor) {
 }
 
 QString RutaExtensionSql() {
-    const QString junto = QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("libpavenko_sqlext.so"));
-    if (QFileInfo::exists(junto)) return junto;
-    return QStringLiteral(PAVENKO_SQLEXT_RUTA);
+    const QString extension = QStringLiteral("libpavenko_sqlext.so");
+    return QDir(CarpetaCodigo(extension)).filePath(extension);
 }
 
 MotorOdbc::~MotorOdbc() {
@@ -653,22 +661,24 @@ void MotorOdbc::Abre(const QString& cadena) {
                : destino_.dialecto == Destino::Dialecto::SqlServer ? FamiliaServidor::SqlServer
                                                                    : FamiliaServidor::Otra;
     // Connect.
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &entorno_);
-    SQLSetEnvAttr(entorno_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, entorno_, &enlace_);
-    SQLSetConnectAttrW(enlace_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    const Contexto ctx = ContextoDeErrores();
+    CompruebaEn(entorno_.Asigna(SQL_HANDLE_ENV, nullptr), SQL_HANDLE_ENV, entorno_.h(), ctx);
+    CompruebaEn(SQLSetEnvAttr(entorno_.h(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                SQL_HANDLE_ENV, entorno_.h(), ctx);
+    CompruebaEn(enlace_.Asigna(SQL_HANDLE_DBC, entorno_.h()), SQL_HANDLE_ENV, entorno_.h(), ctx);
+    CompruebaEnlace(SQLSetConnectAttrW(enlace_.h(), SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0));
     SQLWCHAR salida[1024];
     SQLSMALLINT largo = 0;
     estrecho_ = conSqlite;
     Estrecho odbcEstrecho(odbc);
     const SQLRETURN rc =
-        estrecho_
-            ? SQLDriverConnect(enlace_, nullptr, odbcEstrecho.p(), static_cast<SQLSMALLINT>(odbcEstrecho.bytes.size()),
-                               nullptr, 0, &largo, SQL_DRIVER_NOPROMPT)
-            : SQLDriverConnectW(enlace_, nullptr, Ancho(odbc), static_cast<SQLSMALLINT>(odbc.size()), salida, 1024,
-                                &largo, SQL_DRIVER_NOPROMPT);
+        estrecho_ ? SQLDriverConnect(enlace_.h(), nullptr, odbcEstrecho.p(),
+                                     static_cast<SQLSMALLINT>(odbcEstrecho.bytes.size()), nullptr, 0, &largo,
+                                     SQL_DRIVER_NOPROMPT)
+                  : SQLDriverConnectW(enlace_.h(), nullptr, Ancho(odbc), static_cast<SQLSMALLINT>(odbc.size()), salida,
+                                      1024, &largo, SQL_DRIVER_NOPROMPT);
     if (!Exito(rc)) {
-        const QList<ErrorProveedor> errores = Diagnosticos(SQL_HANDLE_DBC, enlace_, ContextoDeErrores());
+        const QList<ErrorProveedor> errores = Diagnosticos(SQL_HANDLE_DBC, enlace_.h(), ContextoDeErrores());
         Cierra();
         // The SQLite driver refusing a missing file is the server refusing an unknown database.
         if (conSqlite && !QFileInfo::exists(LeeCadena(odbc).value(QStringLiteral("database"))))
@@ -677,42 +687,43 @@ void MotorOdbc::Abre(const QString& cadena) {
     }
     // The dialect and the reading of native codes follow the engine behind the driver.
     SQLWCHAR texto[256] = {0};
-    SQLGetInfoW(enlace_, SQL_DBMS_NAME, texto, sizeof texto, &largo);
+    CompruebaEnlace(SQLGetInfoW(enlace_.h(), SQL_DBMS_NAME, texto, sizeof texto, &largo));
     const QString dbms = DeAncho(texto);
     sqlite_ = dbms.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive);
     if (!sqlite_) familia_ = FamiliaDeServidor(dbms);
     // The driver's identifier quote (a blank when it has none) and how it folds unquoted names.
     SQLWCHAR comilla[8] = {0};
-    comilla_ = Exito(SQLGetInfoW(enlace_, SQL_IDENTIFIER_QUOTE_CHAR, comilla, sizeof comilla, &largo))
+    comilla_ = Exito(SQLGetInfoW(enlace_.h(), SQL_IDENTIFIER_QUOTE_CHAR, comilla, sizeof comilla, &largo))
                    ? DeAncho(comilla).trimmed()
                    : QStringLiteral("\"");
     SQLUSMALLINT caso = SQL_IC_MIXED;
-    SQLGetInfoW(enlace_, SQL_IDENTIFIER_CASE, &caso, sizeof caso, nullptr);
+    CompruebaEnlace(SQLGetInfoW(enlace_.h(), SQL_IDENTIFIER_CASE, &caso, sizeof caso, nullptr));
     casoIdentificadores_ = caso;
     base_ = destino_.base;
     if (!sqlite_) {
         SQLWCHAR catalogo[256] = {0};
         SQLINTEGER l = 0;
-        if (Exito(SQLGetConnectAttrW(enlace_, SQL_ATTR_CURRENT_CATALOG, catalogo, sizeof catalogo, &l)) && catalogo[0])
+        if (Exito(SQLGetConnectAttrW(enlace_.h(), SQL_ATTR_CURRENT_CATALOG, catalogo, sizeof catalogo, &l)) &&
+            catalogo[0])
             base_ = DeAncho(catalogo);
     }
 }
 
 void MotorOdbc::Cierra() {
-    if (enlace_) {
-        SQLDisconnect(enlace_);
-        SQLFreeHandle(SQL_HANDLE_DBC, enlace_);
-    }
-    if (entorno_) SQLFreeHandle(SQL_HANDLE_ENV, entorno_);
-    enlace_ = entorno_ = nullptr;
+    enlace_.Libera();
+    entorno_.Libera();
 }
 
 ContextoOdbc MotorOdbc::ContextoDeErrores() const {
-    return {destino_.origen, sqlite_, estrecho_, familia_, enlace_};
+    return {destino_.origen, sqlite_, estrecho_, familia_, enlace_.h()};
 }
 
 void MotorOdbc::ExigeEnlace() const {
     if (!enlace_) throw ErrorMotor({}, Err::ConexionInutilizable);
+}
+
+void MotorOdbc::CompruebaEnlace(short rc) const {
+    CompruebaEn(rc, SQL_HANDLE_DBC, enlace_.h(), ContextoDeErrores());
 }
 
 Resultado MotorOdbc::Ejecuta(const QString& sql) {
@@ -752,8 +763,8 @@ Resultado MotorOdbc::Ejecuta(const QString& sql) {
 
 void MotorOdbc::IniciaTransaccion() {
     ExigeEnlace();
-    if (!Exito(SQLSetConnectAttrW(enlace_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
-        throw ErrorMotor(Diagnosticos(SQL_HANDLE_DBC, enlace_, ContextoDeErrores()));
+    CompruebaEnlace(
+        SQLSetConnectAttrW(enlace_.h(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
 }
 
 void MotorOdbc::ConfirmaTransaccion() {
@@ -766,10 +777,13 @@ void MotorOdbc::DeshaceTransaccion() {
 
 void MotorOdbc::TerminaTransaccion(short como) {
     ExigeEnlace();
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, enlace_, como);
+    // Automatic commit comes back even when the end failed; the first failure is the one reported.
     QList<ErrorProveedor> errores;
-    if (!Exito(rc)) errores = Diagnosticos(SQL_HANDLE_DBC, enlace_, ContextoDeErrores());
-    SQLSetConnectAttrW(enlace_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!Exito(SQLEndTran(SQL_HANDLE_DBC, enlace_.h(), como)))
+        errores = Diagnosticos(SQL_HANDLE_DBC, enlace_.h(), ContextoDeErrores());
+    const SQLRETURN vuelta =
+        SQLSetConnectAttrW(enlace_.h(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (errores.isEmpty() && !Exito(vuelta)) errores = Diagnosticos(SQL_HANDLE_DBC, enlace_.h(), ContextoDeErrores());
     if (!errores.isEmpty()) throw ErrorMotor(errores);
 }
 
@@ -851,8 +865,13 @@ QStringList MotorOdbc::ClavePrimaria(const QString& esquema, const QString& tabl
                              : SQLPrimaryKeysW(st.h(), nullptr, 0, esquema.isEmpty() ? nullptr : Ancho(esquema),
                                                static_cast<SQLSMALLINT>(esquema.size()), Ancho(tabla),
                                                static_cast<SQLSMALLINT>(tabla.size()));
-    if (Exito(rc))
-        for (const auto& f : st.LeeResultado().filas) claves << f[3].ATexto();
+    // A driver without the call (an optional feature, or the driver manager's "not supported") gives no key.
+    if (!Exito(rc) && rc != SQL_INVALID_HANDLE) {
+        const QString estado = EstadoDe(SQL_HANDLE_STMT, st.h());
+        if (estado == QStringLiteral("HYC00") || estado == QStringLiteral("IM001")) return claves;
+    }
+    st.Comprueba(rc);
+    for (const auto& f : st.LeeResultado().filas) claves << f[3].ATexto();
     return claves;
 }
 
@@ -888,7 +907,6 @@ void MotorOdbc::GrabaFila(const QString& tabla, const QList<Columna>& columnas, 
         if (propia(i) && !nueva[i].EsEmpty() && (original.isEmpty() || !(nueva[i] == original[i])))
             cambiadas.push_back(i);
     std::vector<Parametro> parametros;
-    QString sql;
     if (original.isEmpty()) {
         QStringList nombres, marcas;
         for (int i : cambiadas) {
@@ -896,16 +914,18 @@ void MotorOdbc::GrabaFila(const QString& tabla, const QList<Columna>& columnas, 
             marcas << QStringLiteral("?");
             parametros.push_back(ParametroDe(nueva[i], columnas[i].tipo, sqlite_));
         }
-        sql = cambiadas.isEmpty() ? QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" DEFAULT VALUES")
-                                  : QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" (") +
-                                        nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                        marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
+        const QString sql = cambiadas.isEmpty()
+                                ? QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" DEFAULT VALUES")
+                                : QStringLiteral("INSERT INTO ") + destino + QStringLiteral(" (") +
+                                      nombres.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                      marcas.join(QStringLiteral(", ")) + QStringLiteral(")");
         EjecutaConParametros(ContextoDeErrores(), tiempoEspera_, sql, parametros);
         return;
     }
     if (cambiadas.isEmpty()) return;
     // The row is found by its primary key when the record set holds every key column with a value; otherwise
-    // by every old value a server can compare (long texts and binaries left out).
+    // by every old value a server can compare (long texts and binaries left out). To SQLite a text is compared as
+    // it is, not under the column's collation, which takes 'abc' for 'ABC'.
     const QStringList claves = ClavePrimaria(esquema, tablaBase);
     QList<int> ubicacion;
     for (const QString& k : claves)
@@ -924,21 +944,33 @@ void MotorOdbc::GrabaFila(const QString& tabla, const QList<Columna>& columnas, 
         asignaciones << Cita(nombre(i)) + QStringLiteral(" = ?");
         parametros.push_back(ParametroDe(nueva[i], columnas[i].tipo, sqlite_));
     }
+    std::vector<Parametro> viejos;
     for (int i : ubicacion) {
         if (original[i].EsNull() || original[i].EsEmpty()) {
             condiciones << Cita(nombre(i)) + QStringLiteral(" IS NULL");
             continue;
         }
-        condiciones << Cita(nombre(i)) + QStringLiteral(" = ?");
-        parametros.push_back(ParametroDe(original[i], columnas[i].tipo, sqlite_));
+        const bool exacto = sqlite_ && original[i].Tipo() == TipoVariant::String;
+        condiciones << Cita(nombre(i)) + (exacto ? QStringLiteral(" = ? COLLATE BINARY") : QStringLiteral(" = ?"));
+        viejos.push_back(ParametroDe(original[i], columnas[i].tipo, sqlite_));
     }
-    sql = QStringLiteral("UPDATE ") + destino + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-          (condiciones.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")));
-    if (EjecutaConParametros(ContextoDeErrores(), tiempoEspera_, sql, parametros) == 0)
-        throw ErrorMotor({{-2147217864,
-                           QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                          "since it was last read."),
-                           destino_.origen, QString(), 0}});
+    // No column to tell the row from another: an UPDATE without WHERE would change every row.
+    if (condiciones.isEmpty()) throw ErrorDeFilaUbicada(2, destino_.origen);
+    parametros.insert(parametros.end(), viejos.begin(), viejos.end());
+    parametros.insert(parametros.end(), viejos.begin(), viejos.end());
+    const long afectadas = EjecutaConParametros(ContextoDeErrores(), tiempoEspera_,
+                                                ActualizacionDeUnaFila(destino, asignaciones, condiciones), parametros)
+                               .afectados;
+    // A driver that cannot count (-1) is trusted: the statement itself kept the change to one row at most.
+    if (afectadas == 1 || afectadas < 0) return;
+    // Nothing changed: the old values are counted to tell a row gone or changed from one that is not alone.
+    long encontradas = afectadas;
+    if (afectadas == 0) {
+        const QString sql = CuentaDeFilasUbicadas(destino, condiciones);
+        encontradas =
+            EjecutaConParametros(ContextoDeErrores(), tiempoEspera_, sql, viejos).filas.value(0).value(0).ALargo();
+    }
+    throw ErrorDeFilaUbicada(encontradas, destino_.origen);
 }
 
 void MotorOdbc::FijaBaseDeDatos(const QString& nombre) {

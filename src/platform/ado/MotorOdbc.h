@@ -5,6 +5,7 @@
 
 #include "AdaptaTSql.h"
 #include "Ado.h"
+#include "ManejadorOdbc.h"
 #include "MotorOdbcErrores.h"
 #include "Servidores.h"
 
@@ -50,13 +51,14 @@ class MotorOdbc : public Motor {
   private:
     ContextoOdbc ContextoDeErrores() const;
     void ExigeEnlace() const;
+    void CompruebaEnlace(short rc) const;  // a connection call's answer: a failure raises its diagnostics
     void TerminaTransaccion(short como);
     QString Cita(const QString& nombre) const;
     QString NombreSinCitar(const QString& nombre) const;
     QStringList ClavePrimaria(const QString& esquema, const QString& tabla);
 
-    void* entorno_ = nullptr;  // SQLHENV
-    void* enlace_ = nullptr;   // SQLHDBC
+    ManejadorOdbc entorno_;
+    ManejadorOdbc enlace_;  // declared after the environment: released before it
     Destino destino_;
     QString base_;
     bool sqlite_ = false;

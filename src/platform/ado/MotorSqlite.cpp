@@ -15,6 +15,7 @@
 #include "ErrorEjecucion.h"
 #include "ErroresSqlite.h"
 #include "ExtensionSql.h"
+#include "FilaUbicada.h"
 #include "Texto.h"
 
 namespace {
@@ -200,6 +201,14 @@ bool Cumple(const QList<Variant>& restricciones, int i, const QString& valor) {
     return IgualesTexto(Recorta(r.ATexto()), valor);
 }
 
+// How long a statement waits for another program's lock: the command time-out, at most ten minutes; a time-out
+// of 0 (no limit) or below waits those ten minutes, never not at all. Past that the statement fails with the
+// server's lock time-out, so a transaction left open by another program never stops this one for good.
+constexpr long kEsperaMaxima = 600;
+int MilisegundosDeEspera(long segundos) {
+    return static_cast<int>((segundos <= 0 || segundos > kEsperaMaxima ? kEsperaMaxima : segundos) * 1000);
+}
+
 }  // namespace
 
 void TipoDeDeclaracion(const char* declarado, int& tipo, long& tamano) {
@@ -242,13 +251,22 @@ sqlite3* MotorSqlite::AbreArchivo(const QString& archivo, const QString& base) {
             throw ErrorMotor({{Err::ErrorNoEspecificado, mensaje, destino_.origen, QStringLiteral("3051"), -1032}});
         throw ErrorMotor({ErrorBaseDesconocida(base, destino_.origen)});
     }
+    // Another program's lock is waited for from the first read on, the catalogue's included.
+    sqlite3_busy_timeout(db, MilisegundosDeEspera(tiempoEspera_));
     // A file that is not a database is refused here, not at its first statement: its header, then its catalogue.
+    // A catalogue that stays locked, or that cannot be reached, is that failure, not a damaged file.
     QFile archivoBase(archivo);
     QByteArray cabecera;
     if (archivoBase.open(QIODevice::ReadOnly)) cabecera = archivoBase.read(16);
-    const bool valida = (cabecera.isEmpty() || cabecera == QByteArray("SQLite format 3", 16)) &&
-                        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!valida) {
+    int lectura = SQLITE_NOTADB;
+    if (cabecera.isEmpty() || cabecera == QByteArray("SQLite format 3", 16))
+        lectura = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff;
+    if (lectura != SQLITE_OK && lectura != SQLITE_NOTADB && lectura != SQLITE_CORRUPT) {
+        const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw ErrorMotor(ErroresDeSqlite(lectura, mensaje, destino_.origen));
+    }
+    if (lectura != SQLITE_OK) {
         sqlite3_close(db);
         if (destino_.dialecto == Destino::Dialecto::Access)
             throw ErrorMotor(
@@ -262,7 +280,12 @@ sqlite3* MotorSqlite::AbreArchivo(const QString& archivo, const QString& base) {
     }
     RegistraExtensionSql(db);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(db, tiempoEspera_ == 0 ? INT_MAX : static_cast<int>(tiempoEspera_ * 1000));
+    // The write-ahead log lets one program read while another writes: the window's reads and the night close's
+    // writes go on at once. The mode stays with the file. Switching needs the file to itself, so while another
+    // program holds it the switch is left to a later open instead of being waited for.
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, MilisegundosDeEspera(tiempoEspera_));
     return db;
 }
 
@@ -318,6 +341,15 @@ void MotorSqlite::Cierra() {
 
 void MotorSqlite::Falla(int rc) {
     throw ErrorMotor(ErroresDeSqlite(rc & 0xff, QString::fromUtf8(sqlite3_errmsg(db_)), destino_.origen));
+}
+
+// A refused commit (a lock not granted within the wait, a deferred constraint) leaves SQLite's transaction open,
+// holding its locks against every other program for as long as this one runs: it is undone, as the server undoes
+// a transaction whose commit fails, and the refusal raised.
+void MotorSqlite::DeshaceTrasFallo(int rc) {
+    const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw ErrorMotor(ErroresDeSqlite(rc & 0xff, mensaje, destino_.origen));
 }
 
 sqlite3_stmt* MotorSqlite::Prepara(const QString& sentencia) {
@@ -447,6 +479,12 @@ Resultado MotorSqlite::Ejecuta(const QString& sql) {
     return EjecutaLote(lote, sesion_, [this](const PasoLote& paso, const QString& sentencia) {
         sqlite3_stmt* st = Prepara(sentencia);
         if (!st) return Resultado{};
+        if (sentencia == u"COMMIT") {
+            const int rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) DeshaceTrasFallo(rc);
+            return Resultado{};
+        }
         Resultado r = Corre(st, &paso);
         if (paso.definicion) claves_.clear();
         return r;
@@ -457,7 +495,7 @@ void MotorSqlite::IniciaTransaccion() {
     if (const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK) Falla(rc);
 }
 void MotorSqlite::ConfirmaTransaccion() {
-    if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) Falla(rc);
+    if (const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) DeshaceTrasFallo(rc);
 }
 void MotorSqlite::DeshaceTransaccion() {
     if (const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); rc != SQLITE_OK) Falla(rc);
@@ -465,7 +503,7 @@ void MotorSqlite::DeshaceTransaccion() {
 
 void MotorSqlite::FijaTiempoEspera(long segundos) {
     tiempoEspera_ = segundos;
-    if (db_) sqlite3_busy_timeout(db_, segundos == 0 ? INT_MAX : static_cast<int>(segundos * 1000));
+    if (db_) sqlite3_busy_timeout(db_, MilisegundosDeEspera(segundos));
 }
 
 Resultado MotorSqlite::Esquema(long tipo, const QList<Variant>& restricciones) {
@@ -533,7 +571,8 @@ void MotorSqlite::GrabaFila(const QString& tabla, const QList<Columna>& descrita
         if (!nueva[i].EsEmpty() && (original.isEmpty() || !(nueva[i] == original[i]))) cambiadas.push_back(i);
 
     QString sql;
-    QList<Variant> valores;
+    QList<Variant> valores, claves;
+    QStringList condiciones;
     if (original.isEmpty()) {
         // A new row: the assigned columns, the rest left to their defaults.
         if (cambiadas.isEmpty()) {
@@ -545,30 +584,33 @@ void MotorSqlite::GrabaFila(const QString& tabla, const QList<Columna>& descrita
                       .arg(Entrecomilla(tabla), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         }
     } else {
-        // An edited row: that one row, found by its key, or by all its values when the result has no key.
+        // An edited row: that one row, found by its key, or by all its values when the result has no key. A text
+        // is compared as it is, not under the column's collation, which takes 'abc' for 'ABC'; a date as a date,
+        // whatever form the file keeps it in.
         if (cambiadas.isEmpty()) return;
-        QStringList asignaciones, condiciones;
+        QStringList asignaciones;
         for (int i : cambiadas) asignaciones << nombre(i) + QStringLiteral(" = ?"), valores << nueva[i];
         bool conClave = false;
         for (const Columna& c : columnas) conClave = conClave || c.clave;
-        QList<Variant> claves;
         for (int i = 0; i < columnas.size(); ++i) {
             if (conClave && !columnas[i].clave) continue;
             if (columnas[i].tablaBase.isEmpty() && !conClave) continue;
-            condiciones << nombre(i) + QStringLiteral(" IS ?");
+            const TipoVariant tipo = original[i].Tipo();
+            condiciones << nombre(i) + (tipo == TipoVariant::String ? QStringLiteral(" IS ? COLLATE BINARY")
+                                        : tipo == TipoVariant::Date ? QStringLiteral(" IS ? COLLATE SQLSERVER")
+                                                                    : QStringLiteral(" IS ?"));
             claves << original[i];
         }
-        valores += claves;
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 LIMIT 1)")
-                  .arg(Entrecomilla(tabla), asignaciones.join(QStringLiteral(", ")),
-                       condiciones.join(QStringLiteral(" AND ")));
+        if (condiciones.isEmpty()) throw ErrorDeFilaUbicada(2, destino_.origen);
+        valores += claves + claves;
+        sql = ActualizacionDeUnaFila(Entrecomilla(tabla), asignaciones, condiciones);
     }
     sqlite3_stmt* st = Prepara(sql);
     for (int i = 0; i < valores.size(); ++i) Enlaza(st, i + 1, valores[i]);
     Corre(st);
-    if (!original.isEmpty() && sqlite3_changes(db_) == 0)
-        throw ErrorMotor({{-2147217864,
-                           QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                                          "since it was last read."),
-                           destino_.origen, QString(), 0}});
+    if (original.isEmpty() || sqlite3_changes(db_) == 1) return;
+    // Nothing changed: the old values are counted to tell a row gone or changed from one that is not alone.
+    sqlite3_stmt* cuenta = Prepara(CuentaDeFilasUbicadas(Entrecomilla(tabla), condiciones));
+    for (int i = 0; i < claves.size(); ++i) Enlaza(cuenta, i + 1, claves[i]);
+    throw ErrorDeFilaUbicada(Corre(cuenta).filas.value(0).value(0).ALargo(), destino_.origen);
 }

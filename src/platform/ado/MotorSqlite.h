@@ -38,6 +38,7 @@ class MotorSqlite : public Motor {
   private:
     sqlite3* AbreArchivo(const QString& archivo, const QString& base);
     [[noreturn]] void Falla(int rc);
+    [[noreturn]] void DeshaceTrasFallo(int rc);
     sqlite3_stmt* Prepara(const QString& sentencia);
     Resultado Corre(sqlite3_stmt* st, const PasoLote* paso = nullptr);
     void TipoDeExpresion(const PasoLote& paso, int i, Columna& c);

@@ -151,12 +151,11 @@ Destino ResuelveDestino(const QString& cadena) {
     }
 
     // 2. The server's section of Servidores.ini, letter case ignored.
-    const QMap<QString, QString> seccion =
-        LeeSeccion(QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("Servidores.ini")), d.servidor);
+    const QMap<QString, QString> seccion = LeeSeccion(RutaLectura(QStringLiteral("Servidores.ini")), d.servidor);
     const QString motor = seccion.value(QStringLiteral("motor")).trimmed();
     if (IgualesTexto(motor, QStringLiteral("sqlite"))) {
         const QString carpeta = seccion.value(QStringLiteral("carpeta"));
-        d.carpeta = QDir(proceso().CarpetaPrograma()).absoluteFilePath(carpeta);
+        d.carpeta = QDir(proceso().CarpetaTrabajo()).absoluteFilePath(carpeta);
         return d;
     }
     d.motor = Destino::Motor::Odbc;

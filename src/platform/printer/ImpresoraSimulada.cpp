@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "ArchivoRegular.h"
 #include "ErrorEjecucion.h"
 #include "Proceso.h"
 
@@ -40,75 +41,101 @@ bool EscribeTodo(int fd, const char* datos, qsizetype largo) {
 constexpr off_t kByteComando = 0, kByteEncendida = 1;
 
 bool Bloquea(int fd, off_t byte, short tipo) {
+    Q_ASSERT(fd >= 0);
     struct flock f {};
     f.l_type = tipo;
     f.l_whence = SEEK_SET;
     f.l_start = byte;
     f.l_len = 1;
-    return fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &f) == 0;
+    return ::fcntl(fd, F_OFD_SETLK, &f) == 0;
 }
 
-// Tries the lock until it is had or the time is up.
-bool Espera(int fd, off_t byte, short tipo, int milisegundos) {
+// Tries the lock until it is had or the time is up: 0 when had, EAGAIN when another program kept it, or the error
+// of a lock the system refuses (a file system without locks, no lock left).
+int Espera(int fd, off_t byte, short tipo, int milisegundos) {
     QElapsedTimer reloj;
     reloj.start();
     while (!Bloquea(fd, byte, tipo)) {
-        if (fd < 0 || (errno != EAGAIN && errno != EACCES && errno != EINTR) || reloj.elapsed() >= milisegundos)
-            return false;
+        const int error = errno;
+        if (error != EAGAIN && error != EACCES && error != EINTR) return error;
+        if (reloj.elapsed() >= milisegundos) return EAGAIN;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return true;
+    return 0;
 }
 
-// The device held for one command, let go when it ends.
+// The device held for one command, let go when it ends. Without its lock file nobody can share the device safely,
+// so it is never had then: a program that ran without the lock would take the others' documents for its own.
 class Tomada {
   public:
-    // Without a lock file (a folder that takes no new file) nobody can share the device: it is always had.
-    Tomada(int fd, int milisegundos) : fd_(fd), tomada_(fd < 0 || Espera(fd, kByteComando, F_WRLCK, milisegundos)) {}
+    // errorCerrojo: why the lock file could not be opened, when fd is -1.
+    Tomada(int fd, int errorCerrojo, int milisegundos)
+        : fd_(fd), error_(fd < 0 ? errorCerrojo : Espera(fd, kByteComando, F_WRLCK, milisegundos)) {}
     ~Tomada() {
-        if (tomada_ && fd_ >= 0) Bloquea(fd_, kByteComando, F_UNLCK);
+        if (!error_) Bloquea(fd_, kByteComando, F_UNLCK);
     }
-    explicit operator bool() const { return tomada_; }
+    explicit operator bool() const { return !error_; }
+    // Why the device was not had, as Estado1 says it after "Sin comunicación: ".
+    QString Motivo() const {
+        if (fd_ < 0) return QStringLiteral("no se puede abrir ImpresoraSimulada.lock: ") + DescribeErrorArchivo(error_);
+        if (error_ == EAGAIN) return QStringLiteral("Dispositivo ocupado");
+        return QStringLiteral("no se puede bloquear ImpresoraSimulada.lock: ") + DescribeErrorArchivo(error_);
+    }
 
   private:
     int fd_;
-    bool tomada_;
+    int error_;
 };
 
 const int kBaudios[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
 }  // namespace
 
 ImpresoraSimulada::ImpresoraSimulada(QObject* padre) : QObject(padre) {
-    cerrojo_ = ::open(QFile::encodeName(RutaCerrojo()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const Tomada tomada(cerrojo_, esperaMs_);
-    // Only the first program to open the device switches it on; the others find it running as it is.
-    const bool encendido = tomada && (cerrojo_ < 0 || Bloquea(cerrojo_, kByteEncendida, F_WRLCK));
+    const bool abierto = AbreCerrojo();
+    const Tomada tomada(cerrojo_, errorCerrojo_, esperaMs_);
+    // Only the first program to open the device switches it on; the others find it running as it is. Nor does a
+    // program that could not take the lock: it cannot know it is the first.
+    const bool encendido = tomada && Bloquea(cerrojo_, kByteEncendida, F_WRLCK);
     if (encendido) QuitaTemporales();
-    Carga();
-    if (encendido) ApagaYEnciendeTomado();
-    Espera(cerrojo_, kByteEncendida, F_RDLCK, esperaMs_);
+    if (Carga() && encendido) ApagaYEnciendeTomado();
+    if (abierto) Espera(cerrojo_, kByteEncendida, F_RDLCK, esperaMs_);
 }
 
 ImpresoraSimulada::~ImpresoraSimulada() {
     if (cerrojo_ >= 0) ::close(cerrojo_);
 }
 
+bool ImpresoraSimulada::AbreCerrojo() {
+    if (cerrojo_ >= 0) return true;
+    // Made for the work folder's group, so that a program under another account of it shares the device.
+    cerrojo_ = AbreOCreaCompartido(RutaCerrojo(), O_RDWR);
+    errorCerrojo_ = cerrojo_ < 0 ? errno : 0;
+    return cerrojo_ >= 0;
+}
+
+void ImpresoraSimulada::ReabreCerrojo() {
+    if (cerrojo_ < 0 && AbreCerrojo()) Espera(cerrojo_, kByteEncendida, F_RDLCK, esperaMs_);
+}
+
 QString ImpresoraSimulada::RutaCerrojo() const {
-    return QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.lock"));
+    return QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.lock"));
 }
 
 bool ImpresoraSimulada::ApagaYEnciende() {
-    const Tomada tomada(cerrojo_, esperaMs_);
-    if (!tomada) return false;
-    Carga();
+    averia_.clear();
+    ReabreCerrojo();
+    const Tomada tomada(cerrojo_, errorCerrojo_, esperaMs_);
+    if (!tomada) averia_ = tomada.Motivo();
+    if (!tomada || !Carga()) {
+        emit Cambio();
+        return false;
+    }
     return ApagaYEnciendeTomado();
 }
 
 bool ImpresoraSimulada::Relee() {
-    QFile archivo(RutaMemoria());
-    if (!archivo.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = archivo.readAll();
-    if (bytes == leidos_) return false;
+    QByteArray bytes;
+    if (LeeRegular(RutaMemoria(), bytes, Enlace::Rechaza) != 0 || bytes == leidos_) return false;
     // A file being set aside or damaged is left to the next command, which holds the device.
     const auto leida = MemoriaFiscal::DesdeJson(bytes);
     if (!leida) return false;
@@ -130,15 +157,15 @@ bool ImpresoraSimulada::ApagaYEnciendeTomado() {
 }
 
 QString ImpresoraSimulada::RutaMemoria() const {
-    return QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.json"));
+    return QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.json"));
 }
 
 QString ImpresoraSimulada::RutaPapel() const {
-    return QDir(proceso().CarpetaPrograma()).filePath(QStringLiteral("ImpresoraSimulada.txt"));
+    return QDir(proceso().CarpetaTrabajo()).filePath(QStringLiteral("ImpresoraSimulada.txt"));
 }
 
 bool ImpresoraSimulada::Conectada() const {
-    return !ocupada_ && puertoEscrito_ == memoria_.puerto && baudEscrito_ == memoria_.baud;
+    return averia_.isEmpty() && puertoEscrito_ == memoria_.puerto && baudEscrito_ == memoria_.baud;
 }
 void ImpresoraSimulada::Escribe(const QString& propiedad, const Variant& valor) {
     if (propiedad == QLatin1String("Puerto")) {
@@ -169,17 +196,17 @@ bool ImpresoraSimulada::Invoca(const QString& metodo, const QList<Variant>& argu
         return false;
     };
 
-    // 1. Nothing answers while the port and speed are not the device's, or while another program holds it; held,
-    // the device works on the memory as the other program left it.
-    ocupada_ = false;
+    // 1. Nothing answers while the port and speed are not the device's, while another program holds it, or while
+    // its lock or its memory cannot be had; held, the device works on the memory as the other program left it.
+    averia_.clear();
     if (!Conectada()) return termina(0);
-    const Tomada tomada(cerrojo_, esperaMs_);
+    ReabreCerrojo();
+    const Tomada tomada(cerrojo_, errorCerrojo_, esperaMs_);
     if (!tomada) {
-        ocupada_ = true;
+        averia_ = tomada.Motivo();
         return termina(0);
     }
-    Carga();
-    if (!Conectada()) return termina(0);
+    if (!Carga() || !Conectada()) return termina(0);
 
     // 2. The command's row, its states and its arguments.
     const Comando* comando = nullptr;
@@ -236,30 +263,33 @@ quint16 ImpresoraSimulada::Aplica(const std::function<Resultado(MemoriaFiscal&)>
     return 0;
 }
 
-void ImpresoraSimulada::Carga() {
-    QFile archivo(RutaMemoria());
-    if (!archivo.exists()) return;
-    std::optional<MemoriaFiscal> leida;
+bool ImpresoraSimulada::Carga() {
     QByteArray bytes;
-    if (archivo.open(QIODevice::ReadOnly)) {
-        bytes = archivo.readAll();
-        if (!bytes.isEmpty() && bytes == leidos_) return;  // nobody changed it
-        leida = MemoriaFiscal::DesdeJson(bytes);
+    const int error = LeeRegular(RutaMemoria(), bytes, Enlace::Rechaza);
+    if (error == ENOENT) return true;  // a device never used: the memory it has is the new one
+    // Not read is not damaged: with no permission, an I/O error, too many files open or a folder in its place the
+    // memory stays as it is, and the device answers again once it can be read.
+    if (error) {
+        averia_ = QStringLiteral("no se puede leer ImpresoraSimulada.json: ") + DescribeErrorArchivo(error);
+        return false;
     }
-    archivo.close();
-    if (leida) {
+    if (!bytes.isEmpty() && bytes == leidos_) return true;  // nobody changed it
+    if (const auto leida = MemoriaFiscal::DesdeJson(bytes)) {
         memoria_ = *leida;
         leidos_ = bytes;
-        return;
+        return true;
     }
-    // An unreadable memory is kept for whoever wants to look at it; the device starts afresh.
+    // Read whole and not a memory: it is kept for whoever wants to look at it, and the device starts afresh.
     apartado_ =
         RutaMemoria() + QStringLiteral(".danado-") + proceso().Ahora().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::remove(apartado_);
-    QFile::rename(RutaMemoria(), apartado_);
+    if (::rename(QFile::encodeName(RutaMemoria()).constData(), QFile::encodeName(apartado_).constData()) != 0) {
+        averia_ = QStringLiteral("no se puede apartar la memoria dañada: ") + DescribeErrorArchivo(errno);
+        return false;
+    }
     memoria_ = MemoriaFiscal{};
     leidos_.clear();
     reiniciada_ = true;
+    return true;
 }
 
 bool ImpresoraSimulada::Guarda(const MemoriaFiscal& m) {
@@ -269,9 +299,9 @@ bool ImpresoraSimulada::Guarda(const MemoriaFiscal& m) {
     const QByteArray bytes = m.AJson();
     if (bytes == leidos_ && !corte_) return true;  // nothing changed
     QByteArray temporal = QFile::encodeName(RutaMemoria()) + ".XXXXXX";
-    const int fd = ::mkstemp(temporal.data());
+    const int fd = ::mkostemp(temporal.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    ::fchmod(fd, 0644);
+    CompartePorGrupo(fd, RutaMemoria());  // the work folder's group replaces it too
     const qsizetype largo = corte_ ? std::min<qsizetype>(*corte_, bytes.size()) : bytes.size();
     bool bien = EscribeTodo(fd, bytes.constData(), largo) && !corte_ && ::fsync(fd) == 0;
     corte_.reset();
@@ -280,7 +310,7 @@ bool ImpresoraSimulada::Guarda(const MemoriaFiscal& m) {
         ::unlink(temporal.constData());
         return false;
     }
-    const int carpeta = ::open(QFile::encodeName(proceso().CarpetaPrograma()).constData(), O_RDONLY | O_DIRECTORY);
+    const int carpeta = ::open(QFile::encodeName(proceso().CarpetaTrabajo()).constData(), O_RDONLY | O_DIRECTORY);
     if (carpeta >= 0) {
         ::fsync(carpeta);  // the memory is already in place; a folder that cannot be flushed only loses safety
         ::close(carpeta);
@@ -292,16 +322,19 @@ bool ImpresoraSimulada::Guarda(const MemoriaFiscal& m) {
 void ImpresoraSimulada::QuitaTemporales() {
     // A save killed halfway leaves its temporary file: "ImpresoraSimulada.json." and six random characters.
     static const QRegularExpression temporal(QStringLiteral("^ImpresoraSimulada\\.json\\.[A-Za-z0-9]{6}$"));
-    const QDir carpeta(proceso().CarpetaPrograma());
+    const QDir carpeta(proceso().CarpetaTrabajo());
     for (const QString& nombre : carpeta.entryList({QStringLiteral("ImpresoraSimulada.json.*")}, QDir::Files))
         if (temporal.match(nombre).hasMatch()) QFile::remove(carpeta.filePath(nombre));
 }
 
 void ImpresoraSimulada::AgregaAlPapel(const QString& texto) {
     // A roll that cannot be written loses the print only: the memory already holds the document.
-    QFile rollo(RutaPapel());
-    if (rollo.open(QIODevice::WriteOnly | QIODevice::Append)) rollo.write(texto.toUtf8());
-    rollo.close();  // on the disk before anyone is told
+    const int rollo = AbreOCreaCompartido(RutaPapel(), O_WRONLY | O_APPEND);
+    if (rollo >= 0) {
+        const QByteArray bytes = texto.toUtf8();
+        EscribeTodo(rollo, bytes.constData(), bytes.size());
+        ::close(rollo);  // in the file before anyone is told
+    }
     emit Imprimio(texto);
 }
 

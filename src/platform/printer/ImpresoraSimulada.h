@@ -44,8 +44,9 @@ QStringList DescribeBits2(quint16 palabra);
 class ImpresoraSimulada : public QObject, public PrinterFiscal {
     Q_OBJECT
   public:
-    // Loads the memory from the program folder; an unreadable file is set aside as
-    // ImpresoraSimulada.json.danado-<yyyyMMdd-HHmmss> and the device starts fresh, saying so in Estado2.
+    // Loads the memory from the program folder; a file that is not a memory is set aside as
+    // ImpresoraSimulada.json.danado-<yyyyMMdd-HHmmss> and the device starts fresh, saying so in Estado2. One that
+    // cannot be read is left as it is, and the device does not answer until it can be.
     // A device that starts with a non-fiscal document or the slip station open closes it on the paper as cancelled,
     // as a real one does when switched on; a fiscal document stays open until cancelled.
     explicit ImpresoraSimulada(QObject* padre = nullptr);
@@ -72,7 +73,8 @@ class ImpresoraSimulada : public QObject, public PrinterFiscal {
 
     // Two programs may drive the device, one command at a time: each command holds the lock on
     // ImpresoraSimulada.lock, reads the memory again, and saves it before letting go. A command that cannot get
-    // the device within this time returns false with Estado1 "0001 Sin comunicación: Dispositivo ocupado".
+    // the device within this time returns false with Estado1 "0001 Sin comunicación: Dispositivo ocupado"; one
+    // whose lock or memory cannot be had at all, with "0001 Sin comunicación: " and the reason.
     void FijaEspera(int milisegundos) { esperaMs_ = milisegundos; }
     // Reads the memory again if another program changed it; true, and Cambio emitted, when it did.
     bool Relee();
@@ -129,9 +131,13 @@ class ImpresoraSimulada : public QObject, public PrinterFiscal {
     Resultado CancelaNoFiscal(MemoriaFiscal& m);
     QDateTime HoraImpresora(const MemoriaFiscal& m) const;
 
-    // Reads the memory file when it changed since it was last read or written here; an unreadable one is set
-    // aside and the device starts fresh.
-    void Carga();
+    // Reads the memory file when it changed since it was last read or written here; a malformed one is set aside
+    // and the device starts fresh. False, with the reason in averia_, when it cannot be read.
+    bool Carga();
+    // Opens the lock file, or opens it again after it could not be; false, with errorCerrojo_, when it cannot.
+    bool AbreCerrojo();
+    // The lock file opened late: the device is held open like the others, not switched on.
+    void ReabreCerrojo();
     bool ApagaYEnciendeTomado();
     // The handler on a copy of the memory; accepted, the copy is saved, then printed. Gives the failure bit.
     quint16 Aplica(const std::function<Resultado(MemoriaFiscal&)>& manejador);
@@ -152,6 +158,7 @@ class ImpresoraSimulada : public QObject, public PrinterFiscal {
     std::optional<int> corte_;
     QByteArray leidos_;     // the memory file's bytes as last read or written here
     int cerrojo_ = -1;      // ImpresoraSimulada.lock, open while the device is
+    int errorCerrojo_ = 0;  // why it could not be opened
     int esperaMs_ = 3000;   // how long a command waits for the device
-    bool ocupada_ = false;  // the last command found the device held by another program
+    QString averia_;        // why the last command could not have the device: held by another program, or broken
 };

@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSysInfo>
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -97,6 +100,36 @@ void FijaArgumentos(int argc, const char* const* argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     gArgumentos = args;
+}
+
+void OcultaClave(int argc, char** argv) {
+    // The words joined as the program reads them, so that a value split by the shell ("@Password=", "x", ";") is
+    // found as in one text; the blanked text is then written back over each word, byte for byte.
+    std::string texto;
+    for (int i = 1; i < argc; ++i) texto += std::string(i > 1 ? " " : "") + argv[i];
+    const std::string clave = "@password";
+    auto igualSinCaso = [](char c, char deClave) {
+        return (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == deClave;
+    };
+    auto buscaClave = [&](std::string::iterator desde) {
+        return std::search(desde, texto.end(), clave.begin(), clave.end(), igualSinCaso);
+    };
+    for (auto hallada = buscaClave(texto.begin()); hallada != texto.end(); hallada = buscaClave(hallada + 1)) {
+        const auto valor = hallada + static_cast<std::ptrdiff_t>(clave.size());
+        std::fill(valor, std::find(valor, texto.end(), ';'), ' ');
+    }
+    size_t posicion = 0;
+    for (int i = 1; i < argc; ++i) {
+        const size_t largo = std::strlen(argv[i]);
+        std::memcpy(argv[i], texto.data() + posicion, largo);
+        posicion += largo + 1;
+    }
+    Q_ASSERT(argc < 2 || posicion == texto.size() + 1);
+}
+
+QString TextoParametros(const QString& lineaComandos) {
+    if (!lineaComandos.trimmed().isEmpty()) return lineaComandos;
+    return qEnvironmentVariable("PAVENKO_PARAMETROS");
 }
 
 Proceso& proceso() {

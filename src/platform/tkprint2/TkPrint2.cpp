@@ -30,8 +30,10 @@ QString CarpetaFijada() {
 
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& predeterminado) {
     QString ruta = archivo;
-    if (QFileInfo(archivo).isRelative())
-        ruta = AgregaSeparador(gCarpeta.isEmpty() ? proceso().CarpetaPrograma() : gCarpeta) + archivo;
+    if (QFileInfo(archivo).isRelative()) {
+        const QString fijada = AgregaSeparador(gCarpeta) + archivo;
+        ruta = !gCarpeta.isEmpty() && QFileInfo::exists(fijada) ? fijada : RutaLectura(archivo);
+    }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) return predeterminado;
     const QStringList lineas = DeCp1252(f.readAll()).split(QLatin1Char('\n'));

@@ -17,8 +17,8 @@ QString NombreMaquina();
 QString UsuarioMaquina();
 
 // Settings file: a sectioned key=value file ("[section]" lines, "key=value" lines, ";" comments), looked up in
-// the folder handed to FijaCarpeta, else in the program's folder. Sections and keys ignore case; a missing
-// file, section or key gives the default.
+// the folder handed to FijaCarpeta, else where the program's read-only files are (RutaLectura). Sections and keys
+// ignore case; a missing file, section or key gives the default.
 QString LeeIni(const QString& archivo, const QString& seccion, const QString& clave, const QString& predeterminado);
 void FijaCarpeta(const QString& carpeta);
 QString CarpetaFijada();

@@ -81,6 +81,7 @@ QString ControladorSqlite() {
 }
 
 void ConBaseDePrueba::AgregaServidorOdbc() {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PAVENKO_SQLEXT), Ruta(QStringLiteral("libpavenko_sqlext.so"))));
     QFile ini(Ruta(QStringLiteral("Servidores.ini")));
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write(("[ODBCSRV]\r\nMotor=odbc\r\nCadena=Driver=" + ControladorSqlite() +

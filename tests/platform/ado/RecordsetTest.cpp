@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "BaseDePrueba.h"
+#include "BloqueoAjeno.h"
 #include "ErrorEjecucion.h"
 
 namespace {
@@ -229,17 +232,66 @@ TEST_F(RecordsetEnSqlite, FallosDeSqliteComoLosDaSqlServer) {
     EXPECT_EQ(cn.errors().Count(), 0);
 }
 
-TEST_F(RecordsetEnSqlite, BloqueoAjenoEsTiempoDeEsperaDeBloqueo) {
-    sqlite3* otro = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(ArchivoBase(QStringLiteral("DEMO"))).constData(), &otro), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    cn.SetCommandTimeout(1);
+// Another program with the database: its lock is waited for up to the command time-out, then it is the server's
+// lock time-out, never a damaged file; a reader never holds up a write.
+TEST_F(RecordsetEnSqlite, OtroProgramaConLaBaseSeEsperaHastaElTiempoDeEspera) {
+    struct Caso {
+        const char* otro;   // what the other program holds
+        double segundos;    // for how long
+        long espera;        // the command time-out
+        bool antes;         // this connection opened before the other took its lock
+        long nativo;        // the error of the open or of the write; 0 when both go through
+        bool esperaAlOtro;  // they went through once the other had let go
+    };
+    const Caso casos[] = {
+        {"BEGIN EXCLUSIVE", 1.5, 30, false, 0, true},  // a commit in progress when the database opens
+        {"BEGIN EXCLUSIVE", 60, 1, false, 1222, false},
+        {"BEGIN IMMEDIATE", 1.5, -1, true, 0, true},  // a negative time-out still waits
+        {"BEGIN IMMEDIATE", 60, 1, true, 1222, false},
+        {"BEGIN; SELECT count(*) FROM sqlite_master", 60, 1, true, 0, false},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.otro + std::string(" ") + std::to_string(c.segundos));
+        const QString base = QStringLiteral("B%1").arg(++n);
+        Directo(QStringLiteral("CREATE TABLE T (N int); INSERT INTO T VALUES (1)"), base);
+        Connection conexion;
+        conexion.SetCommandTimeout(c.espera);
+        if (c.antes) conexion.Open(Cadena(base));
+        BloqueoAjeno otro(ArchivoBase(base), QString::fromUtf8(c.otro), c.segundos);
+        ASSERT_TRUE(otro.Tomado()) << "the sqlite3 shell did not take its lock";
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            if (!c.antes) conexion.Open(Cadena(base));
+            conexion.Execute(QStringLiteral("UPDATE T SET N = 2"));
+            EXPECT_EQ(c.nativo, 0) << "no failure";
+        } catch (const ErrorEjecucion& e) {
+            ASSERT_EQ(conexion.errors().Count(), 1) << e.Description().toStdString();
+            EXPECT_EQ(conexion.errors().Item(0).NativeError, c.nativo) << e.Description().toStdString();
+            EXPECT_EQ(e.Description().toStdString(), "Lock request time out period exceeded.");
+        }
+        EXPECT_LT(reloj.elapsed(), 15000) << "waited for a lock never let go";
+        if (c.esperaAlOtro) {
+            EXPECT_GT(reloj.elapsed(), 1000) << "went on while the other held its lock";
+        }
+    }
+}
+
+// The journals of the write-ahead log take the database's permissions whatever the writer's umask: a group that
+// may write the database may write them too.
+TEST_F(RecordsetEnSqlite, LosDiariosTomanLosPermisosDeLaBase) {
+    const QByteArray archivo = QFile::encodeName(ArchivoBase(QStringLiteral("DEMO")));
+    ASSERT_EQ(::chmod(archivo.constData(), 0660), 0);
+    const mode_t anterior = ::umask(077);
     cn.Open(Cadena());
-    EXPECT_THROW(cn.Execute(QStringLiteral("UPDATE ARTICULOS SET Stock = 0")), ErrorEjecucion);
-    ASSERT_EQ(cn.errors().Count(), 1);
-    EXPECT_EQ(cn.errors().Item(0).NativeError, 1222);
-    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(otro);
+    cn.Execute(QStringLiteral("UPDATE ARTICULOS SET Stock = 1"));
+    ::umask(anterior);
+    for (const char* diario : {"-wal", "-shm"}) {
+        struct stat datos {};
+        ASSERT_EQ(::stat((archivo + diario).constData(), &datos), 0) << diario;
+        EXPECT_EQ(datos.st_mode & 0777, 0660u) << diario;
+    }
 }
 
 // A database that may only be read refuses writes as the server does.

@@ -2,8 +2,11 @@
 // library, whole documents at a time, and writes one line per document accepted ("tique 12 300", "dnf 4", "x 2")
 // and "ERROR ..." when the device misbehaves.
 // Usage: cliente_impresora FOLDER DOCUMENTS SEED; it writes FOLDER/listo-SEED and begins once FOLDER/empezar exists.
+// With the folder alone it runs the commands read from its input, one a line ("DNFTexto|LINEA": the method and its
+// texts, split by "|"), and answers each with a line "1|Estado1|Estado2", or "0|..." when refused.
 #include <QCoreApplication>
 #include <QFile>
+#include <QTextStream>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -17,15 +20,36 @@ void Escribe(const QString& linea) {
     std::printf("%s\n", linea.toUtf8().constData());
     std::fflush(stdout);
 }
+
+int Ordenes(ImpresoraSimulada& imp) {
+    QTextStream entrada(stdin);
+    QString linea;
+    while (entrada.readLineInto(&linea)) {
+        QStringList partes = linea.split(QLatin1Char('|'));
+        const QString metodo = partes.takeFirst();
+        QList<Variant> argumentos;
+        for (const QString& p : partes) argumentos << Variant(p);
+        const bool aceptado = imp.Invoca(metodo, argumentos);
+        Escribe(QStringList{aceptado ? QStringLiteral("1") : QStringLiteral("0"), imp.Estado1(), imp.Estado2()}.join(
+            QLatin1Char('|')));
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 4) return 3;
+    if (argc != 2 && argc != 4) return 3;
     ProcesoPrueba proc;
     proc.carpeta = QString::fromLocal8Bit(argv[1]);
     proc.ahora = QDateTime::currentDateTime();
     InstalaProceso(&proc);
+    if (argc == 2) {
+        ImpresoraSimulada imp;
+        imp.Puerto(1);
+        imp.Baud(QStringLiteral("9600"));
+        return Ordenes(imp);
+    }
     const int documentos = std::atoi(argv[2]);
     std::mt19937 azar(static_cast<unsigned>(std::atoi(argv[3])));
 

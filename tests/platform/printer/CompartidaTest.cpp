@@ -1,8 +1,10 @@
 // The simulated printer shared by two programs: each command holds the device, works on the memory as the other
 // program left it and saves it before letting go; a device held too long answers busy; a program that opens a
-// device already running does not switch it on again; the window follows what the other program prints.
+// device already running does not switch it on again, even under another account; the window follows what the
+// other program prints.
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMap>
@@ -12,9 +14,12 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Impresora.h"
+#include "SegundoPrograma.h"
 #include "VentanaImpresora.h"
 
 namespace {
@@ -176,4 +181,62 @@ TEST_F(ImpresoraCompartidaTest, LaVentanaSigueLoQueImprimeElOtroPrograma) {
     ASSERT_TRUE(propia.TiqueCerrar());  // its own print, once
     EXPECT_EQ(ventana.Rollo().toPlainText().count("*** DOCUMENTO CANCELADO ***"), 1);
     EXPECT_EQ(ventana.Rollo().toPlainText().count("TIQUE Nro 0001-00000001"), 1);
+}
+
+// Two accounts of the work folder's group on one device: the device's files are made for the group to write,
+// whatever the umask, so the other account takes the lock and finds the device running, with this program's
+// document open. A lock file it cannot write (left 0644 by an older version) keeps it off the device: it answers
+// "Sin comunicación", and does not switch the device on over this program's document.
+TEST_F(ImpresoraCompartidaTest, DosCuentasDelGrupoCompartenElDispositivo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second account is made with useradd, which only root can run";
+    const OtraCuenta cuenta;
+    if (!cuenta.Lista()) GTEST_SKIP() << "useradd could not make the second account";
+    const QByteArray carpeta = QFile::encodeName(dir.path());
+    const struct group* grupo = ::getgrnam(OtraCuenta::kGrupo);
+    ASSERT_TRUE(grupo);
+    const gid_t gid = grupo->gr_gid;
+    ASSERT_EQ(::chown(carpeta.constData(), 0, gid), 0);
+    ASSERT_EQ(::chmod(carpeta.constData(), 0770), 0);
+    struct Umask {
+        mode_t anterior = ::umask(022);  // the usual one, under which the files used to be made 0644
+        ~Umask() { ::umask(anterior); }
+    } umask;
+
+    struct Caso {
+        const char* nombre;
+        mode_t cerrojo;  // the lock file's mode when the other program starts; 0 as the device made it
+        bool responde;
+    };
+    const Caso casos[] = {{"made by the device", 0, true}, {"left 0644", 0644, false}};
+    for (const Caso& c : casos) {
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::System)) QFile::remove(Ruta(f));
+        ImpresoraSimulada ventana;
+        Conecta(ventana);
+        ASSERT_TRUE(ventana.DNFAbrir()) << c.nombre;
+        if (c.cerrojo) {
+            ASSERT_EQ(::chmod(QFile::encodeName(ventana.RutaCerrojo()).constData(), c.cerrojo), 0);
+        }
+
+        SegundoPrograma otro(dir.path(), OtraCuenta::Como());
+        const QStringList estado = otro.Pide("VerEstado");
+        EXPECT_EQ(estado[0], c.responde ? "1" : "0") << c.nombre << ": " << estado.join(" / ").toStdString();
+        EXPECT_TRUE(c.responde ? estado[2].contains("Documento no fiscal abierto")
+                               : estado[1].startsWith("0001 Sin comunicación"))
+            << c.nombre << ", switched on or not answering: " << estado.join(" / ").toStdString();
+        EXPECT_TRUE(ventana.DNFTexto("DE LA VENTANA")) << c.nombre << ": the window's document was cancelled";
+        EXPECT_TRUE(ventana.DNFCerrar()) << c.nombre;
+        EXPECT_EQ(otro.Pide("DNFAbrir")[0], c.responde ? "1" : "0") << c.nombre;
+        if (c.responde) {
+            EXPECT_FALSE(ventana.TiqueAbrir("G")) << "the other account's document is open";
+            EXPECT_EQ(otro.Pide("DNFCerrar")[0], "1") << c.nombre << ": its document was cancelled";
+        }
+        // The memory the other account saved last, and the roll, stay the group's.
+        for (const char* archivo : {"ImpresoraSimulada.json", "ImpresoraSimulada.txt", "ImpresoraSimulada.lock"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(Ruta(archivo)).constData(), &st), 0) << archivo;
+            EXPECT_EQ(st.st_gid, gid) << c.nombre << " " << archivo;
+            EXPECT_EQ(st.st_mode & 0777, c.cerrojo && QByteArray(archivo).endsWith(".lock") ? c.cerrojo : 0660)
+                << c.nombre << " " << archivo;
+        }
+    }
 }

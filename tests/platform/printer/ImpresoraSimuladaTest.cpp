@@ -1,5 +1,9 @@
 // The simulated printer's rules: attachment by port and speed, commands refused out of state or with bad fields
-// (and then nothing changes), and the memory file: reloaded, set aside when unreadable, never written in place.
+// (and then nothing changes), and the memory file: reloaded, set aside when malformed, left as it is when it cannot be
+// read, never written in place; only regular files are the device's.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,7 +13,9 @@
 #include <limits>
 #include <memory>
 
+#include "Fifo.h"
 #include "Impresora.h"
+#include "SegundoPrograma.h"
 
 namespace {
 struct Llamada {
@@ -317,6 +323,85 @@ TEST_F(ImpresoraSimuladaTest, UnArchivoIlegibleSeApartaYArrancaDeNuevo) {
         EXPECT_EQ(imp.CampoRespuesta1(), "0") << "a fresh memory";
         EXPECT_TRUE(MemoriaFiscal::DesdeJson(Memoria()).has_value()) << "a new memory was saved";
         EXPECT_TRUE(imp.TiqueAbrir("G")) << "idle again";
+    }
+}
+
+// A memory that cannot be read is not a damaged one: the device does not answer, and the file stays as it is for
+// when it can be read again. Root reads any file, so there the program runs as nobody.
+TEST_F(ImpresoraSimuladaTest, UnaMemoriaQueNoSePuedeLeerNoSeAparta) {
+    MemoriaFiscal memoria;
+    memoria.numeros["tique"] = 41;
+    const QByteArray bytes = memoria.AJson();
+    {
+        QFile f(Ruta("ImpresoraSimulada.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QByteArray carpeta = QFile::encodeName(dir.path()),
+                     archivo = QFile::encodeName(Ruta("ImpresoraSimulada.json"));
+    ASSERT_EQ(::chmod(carpeta.constData(), 0777), 0);  // nobody may set it aside, if it wanted to
+    ASSERT_EQ(::chmod(archivo.constData(), 0), 0);
+    {
+        const QStringList como = ::geteuid() == 0
+                                     ? QStringList{"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"}
+                                     : QStringList{};
+        SegundoPrograma otro(dir.path(), como);
+        const QStringList estado = otro.Pide("VerEstado");
+        EXPECT_EQ(estado[0], "0") << estado.join(" / ").toStdString();
+        EXPECT_TRUE(estado[1].startsWith("0001 Sin comunicación")) << estado[1].toStdString();
+    }
+    ASSERT_EQ(::chmod(archivo.constData(), 0600), 0);
+    EXPECT_EQ(Memoria(), bytes);
+    EXPECT_EQ(QDir(Carpeta()).entryList({"ImpresoraSimulada.json*"}, QDir::Files).join(' ').toStdString(),
+              "ImpresoraSimulada.json");
+}
+
+// Only regular files are the device's: a folder, a FIFO or a link in the place of one of its files is never waited
+// on, followed or replaced. Without its lock or its memory the device does not answer; without its roll it only
+// loses the print.
+TEST_F(ImpresoraSimuladaTest, SoloSusArchivosRegulares) {
+    struct Caso {
+        const char* archivo;
+        const char* enSuLugar;
+        bool responde;
+    };
+    const Caso casos[] = {
+        {"ImpresoraSimulada.lock", "carpeta", false}, {"ImpresoraSimulada.lock", "fifo", false},
+        {"ImpresoraSimulada.lock", "enlace", false},  {"ImpresoraSimulada.json", "carpeta", false},
+        {"ImpresoraSimulada.json", "fifo", false},    {"ImpresoraSimulada.json", "enlace", false},
+        {"ImpresoraSimulada.txt", "carpeta", true},   {"ImpresoraSimulada.txt", "fifo", true},
+        {"ImpresoraSimulada.txt", "enlace", true},
+    };
+    for (const Caso& c : casos) {
+        const std::string nombre = std::string(c.archivo) + " " + c.enSuLugar;
+        QDir(Carpeta()).removeRecursively();
+        QDir().mkpath(Carpeta());
+        const std::string ruta = Ruta(c.archivo).toStdString(), que = c.enSuLugar;
+        if (que == "carpeta") std::filesystem::create_directory(ruta);
+        if (que == "fifo") {
+            ASSERT_EQ(::mkfifo(ruta.c_str(), 0644), 0);
+        }
+        if (que == "enlace") std::filesystem::create_symlink("destino", ruta);
+        const auto antes = std::filesystem::symlink_status(ruta).type();
+
+        bool respuesta = false;
+        QString estado1;
+        const qint64 ms = DuraConFifo(Ruta(c.archivo), [&] {
+            ImpresoraSimulada imp;
+            Conecta(imp);
+            respuesta = imp.Cajon("1");
+            estado1 = imp.Estado1();
+        });
+        EXPECT_LT(ms, 2000) << nombre << ": it waited on the file";
+        EXPECT_EQ(respuesta, c.responde) << nombre << ": " << estado1.toStdString();
+        if (!c.responde) {
+            EXPECT_TRUE(estado1.startsWith("0001 Sin comunicación")) << nombre;
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(ruta).type(), antes) << nombre;
+        EXPECT_FALSE(QFile::exists(Ruta("destino"))) << nombre << ": made through the link";
+        EXPECT_EQ(QDir(Carpeta()).entryList({"*.danado-*"}, QDir::AllEntries | QDir::System).join(' ').toStdString(),
+                  "")
+            << nombre;
     }
 }
 
