@@ -225,7 +225,7 @@ QMap<QString, qint64> Informe(const QString& papel, const QString& titulo) {
 
 TEST_F(Rollo, CadaDocumentoDelDiaComoSaleEnElPapel) {
     for (const auto& [archivo, texto] : Jornada())
-        ComparaConEsperado(QStringLiteral(ROLLOS "/%1.txt").arg(QLatin1String(archivo)), texto);
+        ComparaConEsperado(QStringLiteral(ESPERADOS "/rollos/%1.txt").arg(QLatin1String(archivo)), texto);
 }
 
 TEST_F(Rollo, LosInformesXYZSumanLosDocumentosDelDia) {
