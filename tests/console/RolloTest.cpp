@@ -56,13 +56,18 @@ class Rollo : public ConEntorno {
                                            : QJsonObject();
     }
 
-    // The day, from a new device: every sample of the catalogue in button order, two documents cancelled with
-    // the cancel buttons, a Z refused in the middle of a ticket, a non-fiscal document left open when the program
-    // ends, the X close and the Z close. Each step's print, in order; diariosX is the memory's day after the X.
+    // The day, from a new device that closed the day before with one ticket: every sample of the catalogue in button
+    // order, two documents cancelled with the cancel buttons, a Z refused in the middle of a ticket, a non-fiscal
+    // document left open when the program ends, the X close and the Z close. Each step's print, in order; diariosX is
+    // the memory's day after the X.
     QList<std::pair<const char*, QString>> Jornada() {
         Enciende();
-        auto& imp = *impresora;
         const QList<Paso> pasos = {
+            {"dia-anterior",
+             [&] {
+                 Boton(0);
+                 form->Command2_Click(1);
+             }},
             {"tique", [&] { Boton(0); }},
             {"tique-factura", [&] { Boton(1); }},
             {"dnf", [&] { Boton(2); }},
@@ -77,27 +82,27 @@ class Rollo : public ConEntorno {
             {"factura-con-transporte", [&] { Boton(12, 1); }},
             {"tique-cancelado",
              [&] {
-                 ASSERT_TRUE(imp.TiqueAbrir("G"));
-                 ASSERT_TRUE(imp.TiqueItem("ARTICULO 1", "2000", "350", "2100", "M", "0", "0"));
+                 ASSERT_TRUE(impresora->TiqueAbrir("G"));
+                 ASSERT_TRUE(impresora->TiqueItem("ARTICULO 1", "2000", "350", "2100", "M", "0", "0"));
                  Cancela(&Form1::CmdCancelaTickets_Click);
              }},
             {"tique-factura-cancelada",
              [&] {
-                 ASSERT_TRUE(imp.FacturaAbrir("T", "C", "A", "1", "P", "12", "I", "I", "PEPE", "LE BOU", "CUIT",
-                                              "30614104712", "N", "LA", "PAMPA", "98", "REM 1", "REM 2", "G"));
-                 ASSERT_TRUE(
-                     imp.FacturaItem("ARTICULO 2", "1000", "1200", "1050", "M", "0", "0", "", "", "", "1050", "0"));
+                 ASSERT_TRUE(impresora->FacturaAbrir("T", "C", "A", "1", "P", "12", "I", "I", "PEPE", "LE BOU", "CUIT",
+                                                     "30614104712", "N", "LA", "PAMPA", "98", "REM 1", "REM 2", "G"));
+                 ASSERT_TRUE(impresora->FacturaItem("ARTICULO 2", "1000", "1200", "1050", "M", "0", "0", "", "", "",
+                                                    "1050", "0"));
                  Cancela(&Form1::CmdCancela_Click);
              }},
             {"z-rechazado-con-tique-abierto",
              [&] {
-                 ASSERT_TRUE(imp.TiqueAbrir("G"));
-                 ASSERT_TRUE(imp.TiqueItem("ARTICULO 3", "1500", "1000", "1050", "M", "0", "0"));
+                 ASSERT_TRUE(impresora->TiqueAbrir("G"));
+                 ASSERT_TRUE(impresora->TiqueItem("ARTICULO 3", "1500", "1000", "1050", "M", "0", "0"));
                  form->Command2_Click(1);
-                 EXPECT_EQ(imp.Estado2().toStdString(),
+                 EXPECT_EQ(impresora->Estado2().toStdString(),
                            "0611 Comando no válido en el estado actual, Tique abierto, Jornada fiscal abierta");
-                 ASSERT_TRUE(imp.TiquePago("Efectivo", "2000", "T"));
-                 ASSERT_TRUE(imp.TiqueCerrar());
+                 ASSERT_TRUE(impresora->TiquePago("Efectivo", "2000", "T"));
+                 ASSERT_TRUE(impresora->TiqueCerrar());
              }},
             {"encendido-con-dnf-abierto",
              [&] {
@@ -231,9 +236,12 @@ TEST_F(Rollo, CadaDocumentoDelDiaComoSaleEnElPapel) {
 TEST_F(Rollo, LosInformesXYZSumanLosDocumentosDelDia) {
     Jornada();
     const QString papel = Papel();
+    // The day runs from the end of the day before's Z report to the head of the X report.
+    const qsizetype desde = papel.indexOf(QLatin1String("\n===="), papel.indexOf(QLatin1String("CIERRE Z Nro 1")));
     const qsizetype x = papel.indexOf(QLatin1String("INFORME DE CIERRE X"));
-    ASSERT_GT(x, 0);
-    const Figuras dia = Documentos(papel.left(papel.lastIndexOf(QLatin1String("\n===="), x)));
+    ASSERT_GT(desde, 0);
+    ASSERT_GT(x, desde);
+    const Figuras dia = Documentos(papel.mid(desde, papel.lastIndexOf(QLatin1String("\n===="), x) - desde));
     EXPECT_EQ(dia.valores.value("Tiques"), 2);
     EXPECT_EQ(dia.valores.value("Cancelados"), 2);
 
@@ -253,13 +261,13 @@ TEST_F(Rollo, LosInformesXYZSumanLosDocumentosDelDia) {
         {"Total IVA", "Total IVA", "iva"},
         {"Total descuentos", "Total descuentos", "descuentos"},
     };
-    for (const char* titulo : {"INFORME DE CIERRE X Nro 1", "INFORME DIARIO DE CIERRE Z Nro 1"}) {
+    for (const char* titulo : {"INFORME DE CIERRE X Nro 1", "INFORME DIARIO DE CIERRE Z Nro 2"}) {
         const QMap<QString, qint64> informe = Informe(papel, QString::fromUtf8(titulo));
         for (const auto& f : filas) {
             EXPECT_TRUE(informe.contains(f.informe)) << titulo << " has no line " << f.informe;
             EXPECT_EQ(informe.value(f.informe), dia.valores.value(f.nombre)) << titulo << " " << f.informe;
         }
-        EXPECT_EQ(informe.value("Último tique"), 3) << titulo;
+        EXPECT_EQ(informe.value("Último tique"), 4) << titulo;
         EXPECT_EQ(informe.value("Última factura A"), 4) << titulo;
     }
     for (const auto& f : filas)
