@@ -145,11 +145,13 @@ qint64 Centavos(const QString& importe) {
 struct Figuras {
     QMap<QString, qint64> valores;
     void Suma(const QString& clave, qint64 v) { valores[clave] += v; }
+    void Maximo(const QString& clave, qint64 v) { valores[clave] = std::max(valores.value(clave), v); }
 };
 
 // The roll's documents counted and added up, each fiscal document's own lines checked to add up to its total.
 Figuras Documentos(const QString& papel) {
-    static const QRegularExpression titulo(QStringLiteral(R"(^\s*(TIQUE|TIQUE FACTURA "A"|FACTURA "A") Nro )"));
+    static const QRegularExpression titulo(
+        QStringLiteral(R"(^\s*(TIQUE|TIQUE FACTURA "A"|FACTURA "A") Nro 0001-(\d{8})$)"));
     static const QRegularExpression importe(QStringLiteral(R"(^(.*\S)\s+(-?\d+,\d\d)$)"));
     static const QRegularExpression tasa(QStringLiteral(R"(\((\d+),(\d\d)%\)$)"));
     Figuras f;
@@ -164,6 +166,8 @@ Figuras Documentos(const QString& papel) {
             items = neto = ivaEsperado = iva = descuentos = total = 0;
             letraA = t.captured(1) != QLatin1String("TIQUE");
             enDocumento = true;
+            f.Maximo(letraA ? QStringLiteral("Última factura A") : QStringLiteral("Último tique"),
+                     t.captured(2).toLongLong());
             continue;
         }
         if (t.hasMatch() && siguiente.startsWith(QLatin1String("===="))) {  // its close
@@ -175,9 +179,9 @@ Figuras Documentos(const QString& papel) {
             f.Suma(QStringLiteral("Total IVA"), iva);
             f.Suma(QStringLiteral("Total descuentos"), descuentos);
             EXPECT_EQ(total, (letraA ? items + iva : items) - descuentos) << "the total of " << l.toStdString();
+            EXPECT_EQ(iva, ivaEsperado) << "the VAT of " << l.toStdString();
             if (letraA) {
                 EXPECT_EQ(neto, items) << "the net of " << l.toStdString();
-                EXPECT_EQ(iva, ivaEsperado) << "the VAT of " << l.toStdString();
             }
             enDocumento = false;
             continue;
@@ -196,10 +200,11 @@ Figuras Documentos(const QString& papel) {
         const QString concepto = m.captured(1);
         const qint64 c = Centavos(m.captured(2));
         const auto r = tasa.match(concepto);
-        if (r.hasMatch()) {  // an item, its rate after its description
+        if (r.hasMatch()) {  // an item, its rate after its description: VAT added on letter A, contained otherwise
             items += c;
-            const qint64 centesimas = r.captured(1).toLongLong() * 100 + r.captured(2).toLongLong();
-            ivaEsperado += (c * centesimas + 5000) / 10000;
+            const qint64 tasa100 = r.captured(1).toLongLong() * 100 + r.captured(2).toLongLong();
+            ivaEsperado +=
+                letraA ? (c * tasa100 + 5000) / 10000 : c - (c * 10000 + (10000 + tasa100) / 2) / (10000 + tasa100);
         } else if (concepto == QLatin1String("Subtotal neto")) {
             neto = c;
         } else if (concepto.startsWith(QLatin1String("IVA "))) {
@@ -245,34 +250,35 @@ TEST_F(Rollo, LosInformesXYZSumanLosDocumentosDelDia) {
     EXPECT_EQ(dia.valores.value("Tiques"), 2);
     EXPECT_EQ(dia.valores.value("Cancelados"), 2);
 
-    // The figures each report prints, beside what the day's documents add up to.
-    const struct {
-        const char* informe;
-        const char* nombre;
-        const char* memoria;
-    } filas[] = {
-        {"Tiques", "Tiques", "tiques"},
-        {"Tiques factura", "Tiques factura", "tiquesFactura"},
-        {"Facturas", "Facturas", "facturas"},
-        {"Cancelados", "Cancelados", "cancelados"},
-        {"No fiscales", "No fiscales", "dnf"},
-        {"No fiscales homologados", "No fiscales homologados", "dnfh"},
-        {"Total ventas", "Total ventas", "ventas"},
-        {"Total IVA", "Total IVA", "iva"},
-        {"Total descuentos", "Total descuentos", "descuentos"},
+    // The figures each report prints, beside what the day's documents add up to, and the memory's day after the X.
+    const std::pair<const char*, const char*> filas[] = {
+        {"Tiques", "tiques"},
+        {"Tiques factura", "tiquesFactura"},
+        {"Facturas", "facturas"},
+        {"Cancelados", "cancelados"},
+        {"No fiscales", "dnf"},
+        {"No fiscales homologados", "dnfh"},
+        {"Total ventas", "ventas"},
+        {"Total IVA", "iva"},
+        {"Total descuentos", "descuentos"},
+        {"Último tique", nullptr},
+        {"Última factura A", nullptr},
     };
     for (const char* titulo : {"INFORME DE CIERRE X Nro 1", "INFORME DIARIO DE CIERRE Z Nro 2"}) {
         const QMap<QString, qint64> informe = Informe(papel, QString::fromUtf8(titulo));
-        for (const auto& f : filas) {
-            EXPECT_TRUE(informe.contains(f.informe)) << titulo << " has no line " << f.informe;
-            EXPECT_EQ(informe.value(f.informe), dia.valores.value(f.nombre)) << titulo << " " << f.informe;
+        for (const auto& [linea, memoria] : filas) {
+            const QString nombre = QString::fromUtf8(linea);
+            EXPECT_TRUE(informe.contains(nombre)) << titulo << " has no line " << linea;
+            EXPECT_EQ(informe.value(nombre), dia.valores.value(nombre)) << titulo << " " << linea;
+            if (memoria) {
+                EXPECT_EQ(diariosX[memoria].toInteger(), dia.valores.value(nombre)) << "memory: " << memoria;
+            }
         }
-        EXPECT_EQ(informe.value("Último tique"), 4) << titulo;
-        EXPECT_EQ(informe.value("Última factura A"), 4) << titulo;
     }
-    for (const auto& f : filas)
-        EXPECT_EQ(diariosX[f.memoria].toInteger(), dia.valores.value(f.nombre)) << "memory after the X: " << f.memoria;
 
     // The Z starts a new day: nothing left in the memory's day.
-    for (const auto& f : filas) EXPECT_EQ(Diarios()[f.memoria].toInteger(), 0) << "after the Z: " << f.memoria;
+    for (const auto& [linea, memoria] : filas)
+        if (memoria) {
+            EXPECT_EQ(Diarios()[memoria].toInteger(), 0) << "after the Z: " << memoria;
+        }
 }
