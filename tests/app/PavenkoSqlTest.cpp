@@ -29,10 +29,10 @@ class PavenkoSql : public ConEntorno {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    Corrida Ejecuta(const QStringList& argumentos) {
+    Corrida Ejecuta(const QStringList& argumentos, const QString& servidor = QStringLiteral("TiendaSrv")) {
         QProcess p;
         p.setWorkingDirectory(Carpeta());
-        p.start(Ruta("PavenkoSql"), QStringList{"-S", "TiendaSrv", "-d", "tienda"} + argumentos);
+        p.start(Ruta("PavenkoSql"), QStringList{"-S", servidor, "-d", "tienda"} + argumentos);
         Corrida c;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
             ADD_FAILURE() << "PavenkoSql did not end normally: " << p.readAllStandardError().toStdString();
@@ -156,6 +156,17 @@ TEST_F(PavenkoSql, LeeElGuionEnCadaCodificacion) {
             "Peña Ñandú")
             << caso.nombre;
     }
+}
+
+TEST_F(PavenkoSql, ElMismoComandoLlegaAUnServidorOdbc) {
+    Escribe("Servidores.ini",
+            "[TIENDASRV]\r\nMotor=sqlite\r\nCarpeta=datos\r\n[CENTRAL]\r\nMotor=odbc\r\nCadena=Driver="
+            "SQLite3;Database=" +
+                Ruta("datos/TIENDA.db").toUtf8() + ";\r\n");
+    ASSERT_EQ(Ejecuta({"-Q", "CREATE TABLE Cajas (IdCaja int); INSERT INTO Cajas VALUES (7)"}).codigo, 0);
+    const Corrida c = Ejecuta({"-Q", "SELECT IdCaja FROM Cajas"}, QStringLiteral("central"));
+    EXPECT_EQ(c.codigo, 0);
+    EXPECT_EQ(c.salida.toStdString(), "IdCaja     \n-----------\n          7\n\n(1 rows affected)\n");
 }
 
 }  // namespace
