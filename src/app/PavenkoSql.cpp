@@ -65,7 +65,8 @@ bool LeeLinea(int argc, char** argv, Opciones& o) {
                 std::memset(valor, ' ', std::strlen(valor));
                 break;
             case 'Q':
-                o.consulta = texto, o.hayConsulta = true;
+                o.consulta = texto;
+                o.hayConsulta = true;
                 break;
             case 'i':
                 o.archivos << texto.split(QLatin1Char(','), Qt::SkipEmptyParts);

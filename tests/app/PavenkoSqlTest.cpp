@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
+#include <QThread>
 
 #include "Ado.h"
+#include "BloqueoAjeno.h"
 #include "Soporte.h"
 
 namespace {
@@ -156,6 +158,25 @@ TEST_F(PavenkoSql, LeeElGuionEnCadaCodificacion) {
             "Peña Ñandú")
             << caso.nombre;
     }
+}
+
+// While it waits for a database another program holds, the process list shows the password blanked.
+TEST_F(PavenkoSql, LaClaveNoQuedaEnLaListaDeProcesos) {
+    ASSERT_EQ(Ejecuta({"-Q", "CREATE TABLE Cajas (IdCaja int)"}).codigo, 0);
+    BloqueoAjeno otro(Ruta("datos/TIENDA.db"), QStringLiteral("BEGIN EXCLUSIVE"), 5);
+    ASSERT_TRUE(otro.Tomado());
+    QProcess p;
+    p.start(Ruta("PavenkoSql"),
+            {"-S", "TiendaSrv", "-d", "tienda", "-U", "sa", "-P", "secreto", "-Q", "INSERT INTO Cajas VALUES (1)"});
+    ASSERT_TRUE(p.waitForStarted());
+    QThread::msleep(1500);  // past the reading of its command line, well inside the wait
+    QFile linea(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+    ASSERT_TRUE(linea.open(QIODevice::ReadOnly));
+    const QByteArray argumentos = linea.readAll();
+    EXPECT_FALSE(argumentos.contains("secreto")) << argumentos.toStdString();
+    EXPECT_TRUE(argumentos.contains("-P")) << argumentos.toStdString();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
 }
 
 TEST_F(PavenkoSql, ElMismoComandoLlegaAUnServidorOdbc) {
