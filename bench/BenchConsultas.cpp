@@ -17,8 +17,11 @@
 #include <memory>
 #include <vector>
 
+#include "Ado.h"
 #include "DB_Dll.h"
+#include "ErrorEjecucion.h"
 #include "ExtensionSql.h"
+#include "GuionSql.h"
 #include "Lib_FrmCons3.h"
 #include "Lib_FrmCons3Tree.h"
 #include "Proceso.h"
@@ -55,10 +58,20 @@ void Ejecuta(const QString& archivo, const QByteArray& sql) {
     sqlite3_close(db);
 }
 
-QByteArray LeeDemo(const char* nombre) {
+// A demo database as scripts/run makes it: an empty file of the server, its T-SQL script run through the layer.
+void CargaDemo(const QString& base, const char* nombre) {
     QFile f(QStringLiteral(PAVENKO_DEMO_DIR "/") + QString::fromUtf8(nombre));
     if (!f.open(QIODevice::ReadOnly)) qFatal("no demo SQL");
-    return f.readAll();
+    QFile vacio(Carpeta().filePath(QStringLiteral("datos/") + base + QStringLiteral(".db")));
+    vacio.open(QIODevice::WriteOnly);
+    vacio.close();
+    try {
+        Connection cn;
+        cn.Open(QStringLiteral("Provider=SQLOLEDB;Server=DEMOSRV;Database=") + base);
+        CargaGuion(cn, DecodificaGuion(f.readAll()));
+    } catch (const ErrorEjecucion& e) {
+        qFatal("%s", qPrintable(e.Description()));
+    }
 }
 
 // The demo server in a folder of its own, its articles scaled to 100,001 (names built as the demo's are, each with
@@ -73,8 +86,12 @@ void Prepara() {
     InstalaProceso(&proc);
     InstalaUi(&guion);
     QDir(Carpeta().path()).mkpath(QStringLiteral("datos"));
-    Ejecuta(ArchivoDemo(), LeeDemo("empresa.sql"));
-    Ejecuta(Carpeta().filePath(QStringLiteral("datos/TK_ESTADISTICAS.db")), LeeDemo("estadisticas.sql"));
+    QFile ini(Carpeta().filePath(QStringLiteral("Servidores.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[DEMOSRV]\r\nMotor=sqlite\r\nCarpeta=datos\r\n");
+    ini.close();
+    CargaDemo(QStringLiteral("DEMO"), "empresa.sql");
+    CargaDemo(QStringLiteral("TK_ESTADISTICAS"), "estadisticas.sql");
     Ejecuta(ArchivoDemo(),
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 99600), "
             "hojas(orden, id, nombre) AS (VALUES (0, '0101', 'Yerba mate'), (1, '0102', 'Fideos'), (2, '0103', "
@@ -92,10 +109,6 @@ void Prepara() {
             // One article that sorts last, so that twelve keys typed reach the last row.
             "INSERT INTO MA_ARTICULOS (IdArticulo, Descripcion, IdFamilia, Unidad, Precio) VALUES ('Z000001', "
             "'Zapallo en almibar 1 kg', '0103', 'UN', 990); ANALYZE");
-    QFile ini(Carpeta().filePath(QStringLiteral("Servidores.ini")));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[DEMOSRV]\r\nMotor=sqlite\r\nCarpeta=datos\r\n");
-    ini.close();
     DB_Dll& db = sesion().gDB();
     db.gServidor = QStringLiteral("DEMOSRV");
     db.gDBName = QStringLiteral("DEMO");

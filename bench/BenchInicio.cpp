@@ -2,7 +2,6 @@
 // log row included), and the whole program from its start to its window shown beside a bare Qt program that
 // shows an empty window, each run as a process of its own.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "ExtensionSql.h"
+#include "Ado.h"
+#include "ErrorEjecucion.h"
+#include "GuionSql.h"
 #include "ModGlobal.h"
 #include "Proceso.h"
 #include "Sesion.h"
@@ -23,25 +24,33 @@ namespace {
 const QString kParametros = QStringLiteral(
     "@Server=DEMOSRV; @DbName=DEMO; @Usuario=CAJERO; @Password=demo; @UsuarioLogeado=CAJERO; @Caja=1;veld@");
 
-void CreaBase(const QString& archivo, const QString& sqlDemo) {
-    QFile f(QStringLiteral(PAVENKO_DEMO_DIR "/") + sqlDemo);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("no demo SQL");
-    sqlite3* db = nullptr;
-    sqlite3_open(archivo.toUtf8().constData(), &db);
-    RegistraExtensionSql(db);
-    char* error = nullptr;
-    if (sqlite3_exec(db, f.readAll().constData(), nullptr, nullptr, &error) != SQLITE_OK) qFatal("%s", error);
-    sqlite3_close(db);
-}
-
-// A program folder with the demo server, as scripts/run leaves it.
+// A program folder with the demo server, as scripts/run leaves it: its Servidores.ini, and each database an empty
+// file of the server loaded from its T-SQL script through the layer.
 void PreparaCarpeta(const QString& carpeta) {
     QDir(carpeta).mkpath(QStringLiteral("datos"));
-    CreaBase(carpeta + QStringLiteral("/datos/DEMO.db"), QStringLiteral("empresa.sql"));
-    CreaBase(carpeta + QStringLiteral("/datos/TK_ESTADISTICAS.db"), QStringLiteral("estadisticas.sql"));
     QFile ini(carpeta + QStringLiteral("/Servidores.ini"));
     ini.open(QIODevice::WriteOnly);
     ini.write("[DEMOSRV]\r\nMotor=sqlite\r\nCarpeta=datos\r\n");
+    ini.close();
+    ProcesoPrueba proc;
+    proc.carpeta = carpeta;
+    InstalaProceso(&proc);
+    for (const char* base : {"DEMO", "TK_ESTADISTICAS"}) {
+        QFile f(QStringLiteral(PAVENKO_DEMO_DIR "/") +
+                (qstrcmp(base, "DEMO") == 0 ? "empresa.sql" : "estadisticas.sql"));
+        if (!f.open(QIODevice::ReadOnly)) qFatal("no demo SQL");
+        QFile vacio(carpeta + QStringLiteral("/datos/") + QString::fromUtf8(base) + QStringLiteral(".db"));
+        vacio.open(QIODevice::WriteOnly);
+        vacio.close();
+        try {
+            Connection cn;
+            cn.Open(QStringLiteral("Provider=SQLOLEDB;Server=DEMOSRV;Database=") + QString::fromUtf8(base));
+            CargaGuion(cn, DecodificaGuion(f.readAll()));
+        } catch (const ErrorEjecucion& e) {
+            qFatal("%s", qPrintable(e.Description()));
+        }
+    }
+    InstalaProceso(nullptr);
 }
 
 // IniciaSistema as the window's load runs it; consultas.tkw already there (every start after the first) or not.

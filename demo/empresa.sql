@@ -1,14 +1,15 @@
--- The demo company database "DEMO" on the embedded SQLite server: every table the program reads or writes and
--- the views its lookups search, with SQL Server-like column types and the server's text collation
--- (letter case and trailing blanks ignored, as on SQL Server). Run once, on an empty file.
-BEGIN TRANSACTION;
+-- The demo company database "DEMO", as SQL Server takes it: every table the program reads or writes and the views
+-- its lookups search. Load it with PavenkoSql (or the server's sqlcmd) into an empty database:
+--   PavenkoSql -S DEMOSRV -d DEMO -b -i empresa.sql
+SET NOCOUNT ON;
+GO
 
 -- Settings.
 CREATE TABLE TA_CONFIGURACION (
-    Clave varchar(100) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Valor varchar(255) COLLATE SQLSERVER,
-    ValorAux varchar(255) COLLATE SQLSERVER,
-    Grupo varchar(50) COLLATE SQLSERVER,
+    Clave varchar(100) NOT NULL PRIMARY KEY,
+    Valor varchar(255),
+    ValorAux varchar(255),
+    Grupo varchar(50),
     PoliticaNegocio bit NOT NULL DEFAULT 0
 );
 
@@ -51,13 +52,14 @@ INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux, Grupo, PoliticaNegocio) VA
     ('CONDIVAEMPRESA', '1', '', 'Impuestos', 1),
     ('Top_Default', '1000', '', 'Consultas', 0),
     ('THEME', '1', '', 'Pantalla', 0);
+GO
 
 -- Operators, their tasks and the menu entries that launch processes.
 CREATE TABLE ta_usuarios (
-    Nombre varchar(50) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    NombreCompleto varchar(100) COLLATE SQLSERVER,
+    Nombre varchar(50) NOT NULL PRIMARY KEY,
+    NombreCompleto varchar(100),
     Administrador smallint NOT NULL DEFAULT 0,  -- 1 administrator; read as a number by the connection
-    UNegocio varchar(10) COLLATE SQLSERVER,
+    UNegocio varchar(10),
     VerProforma bit NOT NULL DEFAULT 0
 );
 
@@ -65,11 +67,12 @@ INSERT INTO ta_usuarios (Nombre, NombreCompleto, Administrador, UNegocio, VerPro
     ('CAJERO', 'Lucía Ferreyra', 0, '   1', 1),
     ('SUPERVISOR TAMAREK MC', 'Supervisor del sistema', 1, '   1', 1),
     ('TECNICO', 'Ramiro Quintana', 1, '   2', 0);
+GO
 
 CREATE TABLE TA_MENU (
-    Clave varchar(20) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Proceso varchar(100) COLLATE SQLSERVER,
-    Nombre varchar(100) COLLATE SQLSERVER
+    Clave varchar(20) NOT NULL PRIMARY KEY,
+    Proceso varchar(100),
+    Nombre varchar(100)
 );
 
 INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES
@@ -79,43 +82,47 @@ INSERT INTO TA_MENU (Clave, Proceso, Nombre) VALUES
     ('MT010', 'TRESVANE', 'Depuracion de la base de datos'),
     ('VT010', 'TKVENTAS', 'Facturacion'),
     ('ST010', 'TKSTOCK', 'Movimientos de stock');
+GO
 
 CREATE TABLE TA_TAREAS (
-    USUARIO varchar(50) COLLATE SQLSERVER NOT NULL,
-    TAREA varchar(20) COLLATE SQLSERVER NOT NULL,
+    USUARIO varchar(50) NOT NULL,
+    TAREA varchar(20) NOT NULL,
     PRIMARY KEY (USUARIO, TAREA)
 );
 
 INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES
     ('CAJERO', 'MP000'), ('CAJERO', 'PV010'), ('CAJERO', 'VT010'),
     ('TECNICO', 'MP000'), ('TECNICO', 'PV010'), ('TECNICO', 'PV020'), ('TECNICO', 'MT010'), ('TECNICO', 'ST010');
+GO
 
 -- The access log and the error table.
 CREATE TABLE Control_Acceso (
-    Id integer PRIMARY KEY AUTOINCREMENT,
-    Maquina varchar(50) COLLATE SQLSERVER,
-    Usuario varchar(50) COLLATE SQLSERVER,
-    Formulario varchar(50) COLLATE SQLSERVER,
-    Tarea varchar(100) COLLATE SQLSERVER,
-    Ingreso varchar(20) COLLATE SQLSERVER,
-    NombreUsuario varchar(50) COLLATE SQLSERVER
+    Id int IDENTITY(1, 1) NOT NULL PRIMARY KEY,
+    Maquina varchar(50),
+    Usuario varchar(50),
+    Formulario varchar(50),
+    Tarea varchar(100),
+    Ingreso varchar(20),
+    NombreUsuario varchar(50)
 );
+GO
 
 CREATE TABLE AUX_ERR (
-    Id integer PRIMARY KEY AUTOINCREMENT,
-    Proceso varchar(100) COLLATE SQLSERVER,
-    Fecha varchar(20) COLLATE SQLSERVER,
+    Id int IDENTITY(1, 1) NOT NULL PRIMARY KEY,
+    Proceso varchar(100),
+    Fecha varchar(20),
     Error int,
-    Descripcion varchar(250) COLLATE SQLSERVER,
-    SQL text COLLATE SQLSERVER,
-    PC varchar(50) COLLATE SQLSERVER,
-    Usuario varchar(50) COLLATE SQLSERVER
+    Descripcion varchar(250),
+    SQL text,
+    PC varchar(50),
+    Usuario varchar(50)
 );
+GO
 
 -- Master tables behind the lookups.
 CREATE TABLE TA_FAMILIAS (
-    IdFamilia varchar(10) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(60) COLLATE SQLSERVER
+    IdFamilia varchar(10) NOT NULL PRIMARY KEY,
+    Descripcion varchar(60)
 );
 
 INSERT INTO TA_FAMILIAS (IdFamilia, Descripcion) VALUES
@@ -123,13 +130,14 @@ INSERT INTO TA_FAMILIAS (IdFamilia, Descripcion) VALUES
     ('02', 'BEBIDAS'), ('0201', 'Gaseosas'), ('0202', 'Aguas'), ('0203', 'Vinos'),
     ('03', 'LIMPIEZA'), ('0301', 'Detergentes'), ('0302', 'Papel'),
     ('04', 'FERRETERIA'), ('0401', 'Tornilleria'), ('0402', 'Herramientas manuales'), ('040201', 'Destornilladores');
+GO
 
 CREATE TABLE MA_ARTICULOS (
-    IdArticulo varchar(25) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) COLLATE SQLSERVER,
-    IdFamilia varchar(10) COLLATE SQLSERVER REFERENCES TA_FAMILIAS (IdFamilia),
-    Unidad varchar(5) COLLATE SQLSERVER,
-    CodigoBarra varchar(20) COLLATE SQLSERVER,
+    IdArticulo varchar(25) NOT NULL PRIMARY KEY,
+    Descripcion varchar(100),
+    IdFamilia varchar(10) REFERENCES TA_FAMILIAS (IdFamilia),
+    Unidad varchar(5),
+    CodigoBarra varchar(20),
     Precio money NOT NULL DEFAULT 0,
     AlicuotaIva decimal(5, 2) NOT NULL DEFAULT 21,
     PuntoPedido decimal(12, 2) NOT NULL DEFAULT 0,
@@ -137,42 +145,422 @@ CREATE TABLE MA_ARTICULOS (
     Suspendido bit NOT NULL DEFAULT 0,
     FechaAlta datetime
 );
+GO
 
 -- Four hundred articles: fifty in each of eight families, named product, brand and size.
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400),
-hojas(orden, id, nombre, unidad, base, medida) AS (VALUES
-    (0, '0101', 'Yerba mate', 'UN', 950, 'p'), (1, '0102', 'Fideos', 'UN', 620, 'p'),
-    (2, '0103', 'Conserva', 'UN', 780, 'p'), (3, '0201', 'Gaseosa', 'UN', 1100, 'v'),
-    (4, '0202', 'Agua mineral', 'UN', 540, 'v'), (5, '0203', 'Vino', 'UN', 2300, 'v'),
-    (6, '0301', 'Detergente', 'UN', 870, 'v'), (7, '0401', 'Tornillo', 'CJ', 1450, 'c')),
-medidas(tipo, k, texto) AS (VALUES
-    ('p', 0, '250 g'), ('p', 1, '500 g'), ('p', 2, '1 kg'), ('p', 3, '2 kg'), ('p', 4, '5 kg'),
-    ('v', 0, '500 ml'), ('v', 1, '750 ml'), ('v', 2, '1 l'), ('v', 3, '1,5 l'), ('v', 4, '2,25 l'),
-    ('c', 0, 'x 10'), ('c', 1, 'x 25'), ('c', 2, 'x 50'), ('c', 3, 'x 100'), ('c', 4, 'x 500')),
-variante(k, texto) AS (VALUES
-    (0, 'Don Celso'), (1, 'La Tranquera'), (2, 'Sol del Valle'), (3, 'El Ombu'), (4, 'Tres Arroyos'),
-    (5, 'Santa Ines'), (6, 'Rio Bermejo'), (7, 'Los Alamos'), (8, 'Punta Mogotes'), (9, 'Cerro Azul'))
 INSERT INTO MA_ARTICULOS (IdArticulo, Descripcion, IdFamilia, Unidad, CodigoBarra, Precio, AlicuotaIva, PuntoPedido,
-                          Stock, Suspendido, FechaAlta)
-SELECT printf('A%05d', n.i),
-       hojas.nombre || ' ' || variante.texto || ' ' || medidas.texto,
-       hojas.id, hojas.unidad, printf('779%010d', n.i * 7919),
-       round(hojas.base * (1 + ((n.i * 37) % 60) / 100.0), 2),
-       CASE WHEN hojas.id LIKE '01%' THEN 10.5 ELSE 21 END,
-       (n.i % 4) * 10, (n.i * 13) % 90, CASE WHEN n.i % 97 = 0 THEN 1 ELSE 0 END,
-       printf('2025-%02d-%02d 00:00:00', 1 + n.i % 12, 1 + n.i % 28)
-FROM n JOIN hojas ON hojas.orden = n.i % 8 JOIN variante ON variante.k = (n.i / 8) % 10
-     JOIN medidas ON medidas.tipo = hojas.medida AND medidas.k = (n.i / 80) % 5;
+                          Stock, Suspendido, FechaAlta) VALUES
+    ('A00001', 'Fideos Don Celso 250 g', '0102', 'UN', '7790000007919', 849.40, 10.5, 10, 13, 0, '2025-02-02 00:00:00'),
+    ('A00002', 'Conserva Don Celso 250 g', '0103', 'UN', '7790000015838', 889.20, 10.5, 20, 26, 0, '2025-03-03 00:00:00'),
+    ('A00003', 'Gaseosa Don Celso 500 ml', '0201', 'UN', '7790000023757', 1661.00, 21, 30, 39, 0, '2025-04-04 00:00:00'),
+    ('A00004', 'Agua mineral Don Celso 500 ml', '0202', 'UN', '7790000031676', 691.20, 21, 0, 52, 0, '2025-05-05 00:00:00'),
+    ('A00005', 'Vino Don Celso 500 ml', '0203', 'UN', '7790000039595', 2415.00, 21, 10, 65, 0, '2025-06-06 00:00:00'),
+    ('A00006', 'Detergente Don Celso 500 ml', '0301', 'UN', '7790000047514', 1235.40, 21, 20, 78, 0, '2025-07-07 00:00:00'),
+    ('A00007', 'Tornillo Don Celso x 10', '0401', 'CJ', '7790000055433', 1725.50, 21, 30, 1, 0, '2025-08-08 00:00:00'),
+    ('A00008', 'Yerba mate La Tranquera 250 g', '0101', 'UN', '7790000063352', 1482.00, 10.5, 0, 14, 0, '2025-09-09 00:00:00'),
+    ('A00009', 'Fideos La Tranquera 250 g', '0102', 'UN', '7790000071271', 824.60, 10.5, 10, 27, 0, '2025-10-10 00:00:00'),
+    ('A00010', 'Conserva La Tranquera 250 g', '0103', 'UN', '7790000079190', 858.00, 10.5, 20, 40, 0, '2025-11-11 00:00:00'),
+    ('A00011', 'Gaseosa La Tranquera 500 ml', '0201', 'UN', '7790000087109', 1617.00, 21, 30, 53, 0, '2025-12-12 00:00:00'),
+    ('A00012', 'Agua mineral La Tranquera 500 ml', '0202', 'UN', '7790000095028', 669.60, 21, 0, 66, 0, '2025-01-13 00:00:00'),
+    ('A00013', 'Vino La Tranquera 500 ml', '0203', 'UN', '7790000102947', 2323.00, 21, 10, 79, 0, '2025-02-14 00:00:00'),
+    ('A00014', 'Detergente La Tranquera 500 ml', '0301', 'UN', '7790000110866', 1200.60, 21, 20, 2, 0, '2025-03-15 00:00:00'),
+    ('A00015', 'Tornillo La Tranquera x 10', '0401', 'CJ', '7790000118785', 1667.50, 21, 30, 15, 0, '2025-04-16 00:00:00'),
+    ('A00016', 'Yerba mate Sol del Valle 250 g', '0101', 'UN', '7790000126704', 1444.00, 10.5, 0, 28, 0, '2025-05-17 00:00:00'),
+    ('A00017', 'Fideos Sol del Valle 250 g', '0102', 'UN', '7790000134623', 799.80, 10.5, 10, 41, 0, '2025-06-18 00:00:00'),
+    ('A00018', 'Conserva Sol del Valle 250 g', '0103', 'UN', '7790000142542', 826.80, 10.5, 20, 54, 0, '2025-07-19 00:00:00'),
+    ('A00019', 'Gaseosa Sol del Valle 500 ml', '0201', 'UN', '7790000150461', 1573.00, 21, 30, 67, 0, '2025-08-20 00:00:00'),
+    ('A00020', 'Agua mineral Sol del Valle 500 ml', '0202', 'UN', '7790000158380', 648.00, 21, 0, 80, 0, '2025-09-21 00:00:00'),
+    ('A00021', 'Vino Sol del Valle 500 ml', '0203', 'UN', '7790000166299', 3611.00, 21, 10, 3, 0, '2025-10-22 00:00:00'),
+    ('A00022', 'Detergente Sol del Valle 500 ml', '0301', 'UN', '7790000174218', 1165.80, 21, 20, 16, 0, '2025-11-23 00:00:00'),
+    ('A00023', 'Tornillo Sol del Valle x 10', '0401', 'CJ', '7790000182137', 1609.50, 21, 30, 29, 0, '2025-12-24 00:00:00'),
+    ('A00024', 'Yerba mate El Ombu 250 g', '0101', 'UN', '7790000190056', 1406.00, 10.5, 0, 42, 0, '2025-01-25 00:00:00'),
+    ('A00025', 'Fideos El Ombu 250 g', '0102', 'UN', '7790000197975', 775.00, 10.5, 10, 55, 0, '2025-02-26 00:00:00'),
+    ('A00026', 'Conserva El Ombu 250 g', '0103', 'UN', '7790000205894', 795.60, 10.5, 20, 68, 0, '2025-03-27 00:00:00'),
+    ('A00027', 'Gaseosa El Ombu 500 ml', '0201', 'UN', '7790000213813', 1529.00, 21, 30, 81, 0, '2025-04-28 00:00:00'),
+    ('A00028', 'Agua mineral El Ombu 500 ml', '0202', 'UN', '7790000221732', 626.40, 21, 0, 4, 0, '2025-05-01 00:00:00'),
+    ('A00029', 'Vino El Ombu 500 ml', '0203', 'UN', '7790000229651', 3519.00, 21, 10, 17, 0, '2025-06-02 00:00:00'),
+    ('A00030', 'Detergente El Ombu 500 ml', '0301', 'UN', '7790000237570', 1131.00, 21, 20, 30, 0, '2025-07-03 00:00:00'),
+    ('A00031', 'Tornillo El Ombu x 10', '0401', 'CJ', '7790000245489', 1551.50, 21, 30, 43, 0, '2025-08-04 00:00:00'),
+    ('A00032', 'Yerba mate Tres Arroyos 250 g', '0101', 'UN', '7790000253408', 1368.00, 10.5, 0, 56, 0, '2025-09-05 00:00:00'),
+    ('A00033', 'Fideos Tres Arroyos 250 g', '0102', 'UN', '7790000261327', 750.20, 10.5, 10, 69, 0, '2025-10-06 00:00:00'),
+    ('A00034', 'Conserva Tres Arroyos 250 g', '0103', 'UN', '7790000269246', 1232.40, 10.5, 20, 82, 0, '2025-11-07 00:00:00'),
+    ('A00035', 'Gaseosa Tres Arroyos 500 ml', '0201', 'UN', '7790000277165', 1485.00, 21, 30, 5, 0, '2025-12-08 00:00:00'),
+    ('A00036', 'Agua mineral Tres Arroyos 500 ml', '0202', 'UN', '7790000285084', 604.80, 21, 0, 18, 0, '2025-01-09 00:00:00'),
+    ('A00037', 'Vino Tres Arroyos 500 ml', '0203', 'UN', '7790000293003', 3427.00, 21, 10, 31, 0, '2025-02-10 00:00:00'),
+    ('A00038', 'Detergente Tres Arroyos 500 ml', '0301', 'UN', '7790000300922', 1096.20, 21, 20, 44, 0, '2025-03-11 00:00:00'),
+    ('A00039', 'Tornillo Tres Arroyos x 10', '0401', 'CJ', '7790000308841', 1493.50, 21, 30, 57, 0, '2025-04-12 00:00:00'),
+    ('A00040', 'Yerba mate Santa Ines 250 g', '0101', 'UN', '7790000316760', 1330.00, 10.5, 0, 70, 0, '2025-05-13 00:00:00'),
+    ('A00041', 'Fideos Santa Ines 250 g', '0102', 'UN', '7790000324679', 725.40, 10.5, 10, 83, 0, '2025-06-14 00:00:00'),
+    ('A00042', 'Conserva Santa Ines 250 g', '0103', 'UN', '7790000332598', 1201.20, 10.5, 20, 6, 0, '2025-07-15 00:00:00'),
+    ('A00043', 'Gaseosa Santa Ines 500 ml', '0201', 'UN', '7790000340517', 1441.00, 21, 30, 19, 0, '2025-08-16 00:00:00'),
+    ('A00044', 'Agua mineral Santa Ines 500 ml', '0202', 'UN', '7790000348436', 583.20, 21, 0, 32, 0, '2025-09-17 00:00:00'),
+    ('A00045', 'Vino Santa Ines 500 ml', '0203', 'UN', '7790000356355', 3335.00, 21, 10, 45, 0, '2025-10-18 00:00:00'),
+    ('A00046', 'Detergente Santa Ines 500 ml', '0301', 'UN', '7790000364274', 1061.40, 21, 20, 58, 0, '2025-11-19 00:00:00'),
+    ('A00047', 'Tornillo Santa Ines x 10', '0401', 'CJ', '7790000372193', 2305.50, 21, 30, 71, 0, '2025-12-20 00:00:00'),
+    ('A00048', 'Yerba mate Rio Bermejo 250 g', '0101', 'UN', '7790000380112', 1292.00, 10.5, 0, 84, 0, '2025-01-21 00:00:00'),
+    ('A00049', 'Fideos Rio Bermejo 250 g', '0102', 'UN', '7790000388031', 700.60, 10.5, 10, 7, 0, '2025-02-22 00:00:00'),
+    ('A00050', 'Conserva Rio Bermejo 250 g', '0103', 'UN', '7790000395950', 1170.00, 10.5, 20, 20, 0, '2025-03-23 00:00:00'),
+    ('A00051', 'Gaseosa Rio Bermejo 500 ml', '0201', 'UN', '7790000403869', 1397.00, 21, 30, 33, 0, '2025-04-24 00:00:00'),
+    ('A00052', 'Agua mineral Rio Bermejo 500 ml', '0202', 'UN', '7790000411788', 561.60, 21, 0, 46, 0, '2025-05-25 00:00:00'),
+    ('A00053', 'Vino Rio Bermejo 500 ml', '0203', 'UN', '7790000419707', 3243.00, 21, 10, 59, 0, '2025-06-26 00:00:00'),
+    ('A00054', 'Detergente Rio Bermejo 500 ml', '0301', 'UN', '7790000427626', 1026.60, 21, 20, 72, 0, '2025-07-27 00:00:00'),
+    ('A00055', 'Tornillo Rio Bermejo x 10', '0401', 'CJ', '7790000435545', 2247.50, 21, 30, 85, 0, '2025-08-28 00:00:00'),
+    ('A00056', 'Yerba mate Los Alamos 250 g', '0101', 'UN', '7790000443464', 1254.00, 10.5, 0, 8, 0, '2025-09-01 00:00:00'),
+    ('A00057', 'Fideos Los Alamos 250 g', '0102', 'UN', '7790000451383', 675.80, 10.5, 10, 21, 0, '2025-10-02 00:00:00'),
+    ('A00058', 'Conserva Los Alamos 250 g', '0103', 'UN', '7790000459302', 1138.80, 10.5, 20, 34, 0, '2025-11-03 00:00:00'),
+    ('A00059', 'Gaseosa Los Alamos 500 ml', '0201', 'UN', '7790000467221', 1353.00, 21, 30, 47, 0, '2025-12-04 00:00:00'),
+    ('A00060', 'Agua mineral Los Alamos 500 ml', '0202', 'UN', '7790000475140', 540.00, 21, 0, 60, 0, '2025-01-05 00:00:00'),
+    ('A00061', 'Vino Los Alamos 500 ml', '0203', 'UN', '7790000483059', 3151.00, 21, 10, 73, 0, '2025-02-06 00:00:00'),
+    ('A00062', 'Detergente Los Alamos 500 ml', '0301', 'UN', '7790000490978', 991.80, 21, 20, 86, 0, '2025-03-07 00:00:00'),
+    ('A00063', 'Tornillo Los Alamos x 10', '0401', 'CJ', '7790000498897', 2189.50, 21, 30, 9, 0, '2025-04-08 00:00:00'),
+    ('A00064', 'Yerba mate Punta Mogotes 250 g', '0101', 'UN', '7790000506816', 1216.00, 10.5, 0, 22, 0, '2025-05-09 00:00:00'),
+    ('A00065', 'Fideos Punta Mogotes 250 g', '0102', 'UN', '7790000514735', 651.00, 10.5, 10, 35, 0, '2025-06-10 00:00:00'),
+    ('A00066', 'Conserva Punta Mogotes 250 g', '0103', 'UN', '7790000522654', 1107.60, 10.5, 20, 48, 0, '2025-07-11 00:00:00'),
+    ('A00067', 'Gaseosa Punta Mogotes 500 ml', '0201', 'UN', '7790000530573', 1309.00, 21, 30, 61, 0, '2025-08-12 00:00:00'),
+    ('A00068', 'Agua mineral Punta Mogotes 500 ml', '0202', 'UN', '7790000538492', 842.40, 21, 0, 74, 0, '2025-09-13 00:00:00'),
+    ('A00069', 'Vino Punta Mogotes 500 ml', '0203', 'UN', '7790000546411', 3059.00, 21, 10, 87, 0, '2025-10-14 00:00:00'),
+    ('A00070', 'Detergente Punta Mogotes 500 ml', '0301', 'UN', '7790000554330', 957.00, 21, 20, 10, 0, '2025-11-15 00:00:00'),
+    ('A00071', 'Tornillo Punta Mogotes x 10', '0401', 'CJ', '7790000562249', 2131.50, 21, 30, 23, 0, '2025-12-16 00:00:00'),
+    ('A00072', 'Yerba mate Cerro Azul 250 g', '0101', 'UN', '7790000570168', 1178.00, 10.5, 0, 36, 0, '2025-01-17 00:00:00'),
+    ('A00073', 'Fideos Cerro Azul 250 g', '0102', 'UN', '7790000578087', 626.20, 10.5, 10, 49, 0, '2025-02-18 00:00:00'),
+    ('A00074', 'Conserva Cerro Azul 250 g', '0103', 'UN', '7790000586006', 1076.40, 10.5, 20, 62, 0, '2025-03-19 00:00:00'),
+    ('A00075', 'Gaseosa Cerro Azul 500 ml', '0201', 'UN', '7790000593925', 1265.00, 21, 30, 75, 0, '2025-04-20 00:00:00'),
+    ('A00076', 'Agua mineral Cerro Azul 500 ml', '0202', 'UN', '7790000601844', 820.80, 21, 0, 88, 0, '2025-05-21 00:00:00'),
+    ('A00077', 'Vino Cerro Azul 500 ml', '0203', 'UN', '7790000609763', 2967.00, 21, 10, 11, 0, '2025-06-22 00:00:00'),
+    ('A00078', 'Detergente Cerro Azul 500 ml', '0301', 'UN', '7790000617682', 922.20, 21, 20, 24, 0, '2025-07-23 00:00:00'),
+    ('A00079', 'Tornillo Cerro Azul x 10', '0401', 'CJ', '7790000625601', 2073.50, 21, 30, 37, 0, '2025-08-24 00:00:00'),
+    ('A00080', 'Yerba mate Don Celso 500 g', '0101', 'UN', '7790000633520', 1140.00, 10.5, 0, 50, 0, '2025-09-25 00:00:00'),
+    ('A00081', 'Fideos Don Celso 500 g', '0102', 'UN', '7790000641439', 973.40, 10.5, 10, 63, 0, '2025-10-26 00:00:00'),
+    ('A00082', 'Conserva Don Celso 500 g', '0103', 'UN', '7790000649358', 1045.20, 10.5, 20, 76, 0, '2025-11-27 00:00:00'),
+    ('A00083', 'Gaseosa Don Celso 750 ml', '0201', 'UN', '7790000657277', 1221.00, 21, 30, 89, 0, '2025-12-28 00:00:00'),
+    ('A00084', 'Agua mineral Don Celso 750 ml', '0202', 'UN', '7790000665196', 799.20, 21, 0, 12, 0, '2025-01-01 00:00:00'),
+    ('A00085', 'Vino Don Celso 750 ml', '0203', 'UN', '7790000673115', 2875.00, 21, 10, 25, 0, '2025-02-02 00:00:00'),
+    ('A00086', 'Detergente Don Celso 750 ml', '0301', 'UN', '7790000681034', 887.40, 21, 20, 38, 0, '2025-03-03 00:00:00'),
+    ('A00087', 'Tornillo Don Celso x 25', '0401', 'CJ', '7790000688953', 2015.50, 21, 30, 51, 0, '2025-04-04 00:00:00'),
+    ('A00088', 'Yerba mate La Tranquera 500 g', '0101', 'UN', '7790000696872', 1102.00, 10.5, 0, 64, 0, '2025-05-05 00:00:00'),
+    ('A00089', 'Fideos La Tranquera 500 g', '0102', 'UN', '7790000704791', 948.60, 10.5, 10, 77, 0, '2025-06-06 00:00:00'),
+    ('A00090', 'Conserva La Tranquera 500 g', '0103', 'UN', '7790000712710', 1014.00, 10.5, 20, 0, 0, '2025-07-07 00:00:00'),
+    ('A00091', 'Gaseosa La Tranquera 750 ml', '0201', 'UN', '7790000720629', 1177.00, 21, 30, 13, 0, '2025-08-08 00:00:00'),
+    ('A00092', 'Agua mineral La Tranquera 750 ml', '0202', 'UN', '7790000728548', 777.60, 21, 0, 26, 0, '2025-09-09 00:00:00'),
+    ('A00093', 'Vino La Tranquera 750 ml', '0203', 'UN', '7790000736467', 2783.00, 21, 10, 39, 0, '2025-10-10 00:00:00'),
+    ('A00094', 'Detergente La Tranquera 750 ml', '0301', 'UN', '7790000744386', 1374.60, 21, 20, 52, 0, '2025-11-11 00:00:00'),
+    ('A00095', 'Tornillo La Tranquera x 25', '0401', 'CJ', '7790000752305', 1957.50, 21, 30, 65, 0, '2025-12-12 00:00:00'),
+    ('A00096', 'Yerba mate Sol del Valle 500 g', '0101', 'UN', '7790000760224', 1064.00, 10.5, 0, 78, 0, '2025-01-13 00:00:00'),
+    ('A00097', 'Fideos Sol del Valle 500 g', '0102', 'UN', '7790000768143', 923.80, 10.5, 10, 1, 1, '2025-02-14 00:00:00'),
+    ('A00098', 'Conserva Sol del Valle 500 g', '0103', 'UN', '7790000776062', 982.80, 10.5, 20, 14, 0, '2025-03-15 00:00:00'),
+    ('A00099', 'Gaseosa Sol del Valle 750 ml', '0201', 'UN', '7790000783981', 1133.00, 21, 30, 27, 0, '2025-04-16 00:00:00'),
+    ('A00100', 'Agua mineral Sol del Valle 750 ml', '0202', 'UN', '7790000791900', 756.00, 21, 0, 40, 0, '2025-05-17 00:00:00'),
+    ('A00101', 'Vino Sol del Valle 750 ml', '0203', 'UN', '7790000799819', 2691.00, 21, 10, 53, 0, '2025-06-18 00:00:00'),
+    ('A00102', 'Detergente Sol del Valle 750 ml', '0301', 'UN', '7790000807738', 1339.80, 21, 20, 66, 0, '2025-07-19 00:00:00'),
+    ('A00103', 'Tornillo Sol del Valle x 25', '0401', 'CJ', '7790000815657', 1899.50, 21, 30, 79, 0, '2025-08-20 00:00:00'),
+    ('A00104', 'Yerba mate El Ombu 500 g', '0101', 'UN', '7790000823576', 1026.00, 10.5, 0, 2, 0, '2025-09-21 00:00:00'),
+    ('A00105', 'Fideos El Ombu 500 g', '0102', 'UN', '7790000831495', 899.00, 10.5, 10, 15, 0, '2025-10-22 00:00:00'),
+    ('A00106', 'Conserva El Ombu 500 g', '0103', 'UN', '7790000839414', 951.60, 10.5, 20, 28, 0, '2025-11-23 00:00:00'),
+    ('A00107', 'Gaseosa El Ombu 750 ml', '0201', 'UN', '7790000847333', 1749.00, 21, 30, 41, 0, '2025-12-24 00:00:00'),
+    ('A00108', 'Agua mineral El Ombu 750 ml', '0202', 'UN', '7790000855252', 734.40, 21, 0, 54, 0, '2025-01-25 00:00:00'),
+    ('A00109', 'Vino El Ombu 750 ml', '0203', 'UN', '7790000863171', 2599.00, 21, 10, 67, 0, '2025-02-26 00:00:00'),
+    ('A00110', 'Detergente El Ombu 750 ml', '0301', 'UN', '7790000871090', 1305.00, 21, 20, 80, 0, '2025-03-27 00:00:00'),
+    ('A00111', 'Tornillo El Ombu x 25', '0401', 'CJ', '7790000879009', 1841.50, 21, 30, 3, 0, '2025-04-28 00:00:00'),
+    ('A00112', 'Yerba mate Tres Arroyos 500 g', '0101', 'UN', '7790000886928', 988.00, 10.5, 0, 16, 0, '2025-05-01 00:00:00'),
+    ('A00113', 'Fideos Tres Arroyos 500 g', '0102', 'UN', '7790000894847', 874.20, 10.5, 10, 29, 0, '2025-06-02 00:00:00'),
+    ('A00114', 'Conserva Tres Arroyos 500 g', '0103', 'UN', '7790000902766', 920.40, 10.5, 20, 42, 0, '2025-07-03 00:00:00'),
+    ('A00115', 'Gaseosa Tres Arroyos 750 ml', '0201', 'UN', '7790000910685', 1705.00, 21, 30, 55, 0, '2025-08-04 00:00:00'),
+    ('A00116', 'Agua mineral Tres Arroyos 750 ml', '0202', 'UN', '7790000918604', 712.80, 21, 0, 68, 0, '2025-09-05 00:00:00'),
+    ('A00117', 'Vino Tres Arroyos 750 ml', '0203', 'UN', '7790000926523', 2507.00, 21, 10, 81, 0, '2025-10-06 00:00:00'),
+    ('A00118', 'Detergente Tres Arroyos 750 ml', '0301', 'UN', '7790000934442', 1270.20, 21, 20, 4, 0, '2025-11-07 00:00:00'),
+    ('A00119', 'Tornillo Tres Arroyos x 25', '0401', 'CJ', '7790000942361', 1783.50, 21, 30, 17, 0, '2025-12-08 00:00:00'),
+    ('A00120', 'Yerba mate Santa Ines 500 g', '0101', 'UN', '7790000950280', 950.00, 10.5, 0, 30, 0, '2025-01-09 00:00:00'),
+    ('A00121', 'Fideos Santa Ines 500 g', '0102', 'UN', '7790000958199', 849.40, 10.5, 10, 43, 0, '2025-02-10 00:00:00'),
+    ('A00122', 'Conserva Santa Ines 500 g', '0103', 'UN', '7790000966118', 889.20, 10.5, 20, 56, 0, '2025-03-11 00:00:00'),
+    ('A00123', 'Gaseosa Santa Ines 750 ml', '0201', 'UN', '7790000974037', 1661.00, 21, 30, 69, 0, '2025-04-12 00:00:00'),
+    ('A00124', 'Agua mineral Santa Ines 750 ml', '0202', 'UN', '7790000981956', 691.20, 21, 0, 82, 0, '2025-05-13 00:00:00'),
+    ('A00125', 'Vino Santa Ines 750 ml', '0203', 'UN', '7790000989875', 2415.00, 21, 10, 5, 0, '2025-06-14 00:00:00'),
+    ('A00126', 'Detergente Santa Ines 750 ml', '0301', 'UN', '7790000997794', 1235.40, 21, 20, 18, 0, '2025-07-15 00:00:00'),
+    ('A00127', 'Tornillo Santa Ines x 25', '0401', 'CJ', '7790001005713', 1725.50, 21, 30, 31, 0, '2025-08-16 00:00:00'),
+    ('A00128', 'Yerba mate Rio Bermejo 500 g', '0101', 'UN', '7790001013632', 1482.00, 10.5, 0, 44, 0, '2025-09-17 00:00:00'),
+    ('A00129', 'Fideos Rio Bermejo 500 g', '0102', 'UN', '7790001021551', 824.60, 10.5, 10, 57, 0, '2025-10-18 00:00:00'),
+    ('A00130', 'Conserva Rio Bermejo 500 g', '0103', 'UN', '7790001029470', 858.00, 10.5, 20, 70, 0, '2025-11-19 00:00:00'),
+    ('A00131', 'Gaseosa Rio Bermejo 750 ml', '0201', 'UN', '7790001037389', 1617.00, 21, 30, 83, 0, '2025-12-20 00:00:00'),
+    ('A00132', 'Agua mineral Rio Bermejo 750 ml', '0202', 'UN', '7790001045308', 669.60, 21, 0, 6, 0, '2025-01-21 00:00:00'),
+    ('A00133', 'Vino Rio Bermejo 750 ml', '0203', 'UN', '7790001053227', 2323.00, 21, 10, 19, 0, '2025-02-22 00:00:00'),
+    ('A00134', 'Detergente Rio Bermejo 750 ml', '0301', 'UN', '7790001061146', 1200.60, 21, 20, 32, 0, '2025-03-23 00:00:00'),
+    ('A00135', 'Tornillo Rio Bermejo x 25', '0401', 'CJ', '7790001069065', 1667.50, 21, 30, 45, 0, '2025-04-24 00:00:00'),
+    ('A00136', 'Yerba mate Los Alamos 500 g', '0101', 'UN', '7790001076984', 1444.00, 10.5, 0, 58, 0, '2025-05-25 00:00:00'),
+    ('A00137', 'Fideos Los Alamos 500 g', '0102', 'UN', '7790001084903', 799.80, 10.5, 10, 71, 0, '2025-06-26 00:00:00'),
+    ('A00138', 'Conserva Los Alamos 500 g', '0103', 'UN', '7790001092822', 826.80, 10.5, 20, 84, 0, '2025-07-27 00:00:00'),
+    ('A00139', 'Gaseosa Los Alamos 750 ml', '0201', 'UN', '7790001100741', 1573.00, 21, 30, 7, 0, '2025-08-28 00:00:00'),
+    ('A00140', 'Agua mineral Los Alamos 750 ml', '0202', 'UN', '7790001108660', 648.00, 21, 0, 20, 0, '2025-09-01 00:00:00'),
+    ('A00141', 'Vino Los Alamos 750 ml', '0203', 'UN', '7790001116579', 3611.00, 21, 10, 33, 0, '2025-10-02 00:00:00'),
+    ('A00142', 'Detergente Los Alamos 750 ml', '0301', 'UN', '7790001124498', 1165.80, 21, 20, 46, 0, '2025-11-03 00:00:00'),
+    ('A00143', 'Tornillo Los Alamos x 25', '0401', 'CJ', '7790001132417', 1609.50, 21, 30, 59, 0, '2025-12-04 00:00:00'),
+    ('A00144', 'Yerba mate Punta Mogotes 500 g', '0101', 'UN', '7790001140336', 1406.00, 10.5, 0, 72, 0, '2025-01-05 00:00:00'),
+    ('A00145', 'Fideos Punta Mogotes 500 g', '0102', 'UN', '7790001148255', 775.00, 10.5, 10, 85, 0, '2025-02-06 00:00:00'),
+    ('A00146', 'Conserva Punta Mogotes 500 g', '0103', 'UN', '7790001156174', 795.60, 10.5, 20, 8, 0, '2025-03-07 00:00:00'),
+    ('A00147', 'Gaseosa Punta Mogotes 750 ml', '0201', 'UN', '7790001164093', 1529.00, 21, 30, 21, 0, '2025-04-08 00:00:00'),
+    ('A00148', 'Agua mineral Punta Mogotes 750 ml', '0202', 'UN', '7790001172012', 626.40, 21, 0, 34, 0, '2025-05-09 00:00:00'),
+    ('A00149', 'Vino Punta Mogotes 750 ml', '0203', 'UN', '7790001179931', 3519.00, 21, 10, 47, 0, '2025-06-10 00:00:00'),
+    ('A00150', 'Detergente Punta Mogotes 750 ml', '0301', 'UN', '7790001187850', 1131.00, 21, 20, 60, 0, '2025-07-11 00:00:00'),
+    ('A00151', 'Tornillo Punta Mogotes x 25', '0401', 'CJ', '7790001195769', 1551.50, 21, 30, 73, 0, '2025-08-12 00:00:00'),
+    ('A00152', 'Yerba mate Cerro Azul 500 g', '0101', 'UN', '7790001203688', 1368.00, 10.5, 0, 86, 0, '2025-09-13 00:00:00'),
+    ('A00153', 'Fideos Cerro Azul 500 g', '0102', 'UN', '7790001211607', 750.20, 10.5, 10, 9, 0, '2025-10-14 00:00:00'),
+    ('A00154', 'Conserva Cerro Azul 500 g', '0103', 'UN', '7790001219526', 1232.40, 10.5, 20, 22, 0, '2025-11-15 00:00:00'),
+    ('A00155', 'Gaseosa Cerro Azul 750 ml', '0201', 'UN', '7790001227445', 1485.00, 21, 30, 35, 0, '2025-12-16 00:00:00'),
+    ('A00156', 'Agua mineral Cerro Azul 750 ml', '0202', 'UN', '7790001235364', 604.80, 21, 0, 48, 0, '2025-01-17 00:00:00'),
+    ('A00157', 'Vino Cerro Azul 750 ml', '0203', 'UN', '7790001243283', 3427.00, 21, 10, 61, 0, '2025-02-18 00:00:00'),
+    ('A00158', 'Detergente Cerro Azul 750 ml', '0301', 'UN', '7790001251202', 1096.20, 21, 20, 74, 0, '2025-03-19 00:00:00'),
+    ('A00159', 'Tornillo Cerro Azul x 25', '0401', 'CJ', '7790001259121', 1493.50, 21, 30, 87, 0, '2025-04-20 00:00:00'),
+    ('A00160', 'Yerba mate Don Celso 1 kg', '0101', 'UN', '7790001267040', 1330.00, 10.5, 0, 10, 0, '2025-05-21 00:00:00'),
+    ('A00161', 'Fideos Don Celso 1 kg', '0102', 'UN', '7790001274959', 725.40, 10.5, 10, 23, 0, '2025-06-22 00:00:00'),
+    ('A00162', 'Conserva Don Celso 1 kg', '0103', 'UN', '7790001282878', 1201.20, 10.5, 20, 36, 0, '2025-07-23 00:00:00'),
+    ('A00163', 'Gaseosa Don Celso 1 l', '0201', 'UN', '7790001290797', 1441.00, 21, 30, 49, 0, '2025-08-24 00:00:00'),
+    ('A00164', 'Agua mineral Don Celso 1 l', '0202', 'UN', '7790001298716', 583.20, 21, 0, 62, 0, '2025-09-25 00:00:00'),
+    ('A00165', 'Vino Don Celso 1 l', '0203', 'UN', '7790001306635', 3335.00, 21, 10, 75, 0, '2025-10-26 00:00:00'),
+    ('A00166', 'Detergente Don Celso 1 l', '0301', 'UN', '7790001314554', 1061.40, 21, 20, 88, 0, '2025-11-27 00:00:00'),
+    ('A00167', 'Tornillo Don Celso x 50', '0401', 'CJ', '7790001322473', 2305.50, 21, 30, 11, 0, '2025-12-28 00:00:00'),
+    ('A00168', 'Yerba mate La Tranquera 1 kg', '0101', 'UN', '7790001330392', 1292.00, 10.5, 0, 24, 0, '2025-01-01 00:00:00'),
+    ('A00169', 'Fideos La Tranquera 1 kg', '0102', 'UN', '7790001338311', 700.60, 10.5, 10, 37, 0, '2025-02-02 00:00:00'),
+    ('A00170', 'Conserva La Tranquera 1 kg', '0103', 'UN', '7790001346230', 1170.00, 10.5, 20, 50, 0, '2025-03-03 00:00:00'),
+    ('A00171', 'Gaseosa La Tranquera 1 l', '0201', 'UN', '7790001354149', 1397.00, 21, 30, 63, 0, '2025-04-04 00:00:00'),
+    ('A00172', 'Agua mineral La Tranquera 1 l', '0202', 'UN', '7790001362068', 561.60, 21, 0, 76, 0, '2025-05-05 00:00:00'),
+    ('A00173', 'Vino La Tranquera 1 l', '0203', 'UN', '7790001369987', 3243.00, 21, 10, 89, 0, '2025-06-06 00:00:00'),
+    ('A00174', 'Detergente La Tranquera 1 l', '0301', 'UN', '7790001377906', 1026.60, 21, 20, 12, 0, '2025-07-07 00:00:00'),
+    ('A00175', 'Tornillo La Tranquera x 50', '0401', 'CJ', '7790001385825', 2247.50, 21, 30, 25, 0, '2025-08-08 00:00:00'),
+    ('A00176', 'Yerba mate Sol del Valle 1 kg', '0101', 'UN', '7790001393744', 1254.00, 10.5, 0, 38, 0, '2025-09-09 00:00:00'),
+    ('A00177', 'Fideos Sol del Valle 1 kg', '0102', 'UN', '7790001401663', 675.80, 10.5, 10, 51, 0, '2025-10-10 00:00:00'),
+    ('A00178', 'Conserva Sol del Valle 1 kg', '0103', 'UN', '7790001409582', 1138.80, 10.5, 20, 64, 0, '2025-11-11 00:00:00'),
+    ('A00179', 'Gaseosa Sol del Valle 1 l', '0201', 'UN', '7790001417501', 1353.00, 21, 30, 77, 0, '2025-12-12 00:00:00'),
+    ('A00180', 'Agua mineral Sol del Valle 1 l', '0202', 'UN', '7790001425420', 540.00, 21, 0, 0, 0, '2025-01-13 00:00:00'),
+    ('A00181', 'Vino Sol del Valle 1 l', '0203', 'UN', '7790001433339', 3151.00, 21, 10, 13, 0, '2025-02-14 00:00:00'),
+    ('A00182', 'Detergente Sol del Valle 1 l', '0301', 'UN', '7790001441258', 991.80, 21, 20, 26, 0, '2025-03-15 00:00:00'),
+    ('A00183', 'Tornillo Sol del Valle x 50', '0401', 'CJ', '7790001449177', 2189.50, 21, 30, 39, 0, '2025-04-16 00:00:00'),
+    ('A00184', 'Yerba mate El Ombu 1 kg', '0101', 'UN', '7790001457096', 1216.00, 10.5, 0, 52, 0, '2025-05-17 00:00:00'),
+    ('A00185', 'Fideos El Ombu 1 kg', '0102', 'UN', '7790001465015', 651.00, 10.5, 10, 65, 0, '2025-06-18 00:00:00'),
+    ('A00186', 'Conserva El Ombu 1 kg', '0103', 'UN', '7790001472934', 1107.60, 10.5, 20, 78, 0, '2025-07-19 00:00:00'),
+    ('A00187', 'Gaseosa El Ombu 1 l', '0201', 'UN', '7790001480853', 1309.00, 21, 30, 1, 0, '2025-08-20 00:00:00'),
+    ('A00188', 'Agua mineral El Ombu 1 l', '0202', 'UN', '7790001488772', 842.40, 21, 0, 14, 0, '2025-09-21 00:00:00'),
+    ('A00189', 'Vino El Ombu 1 l', '0203', 'UN', '7790001496691', 3059.00, 21, 10, 27, 0, '2025-10-22 00:00:00'),
+    ('A00190', 'Detergente El Ombu 1 l', '0301', 'UN', '7790001504610', 957.00, 21, 20, 40, 0, '2025-11-23 00:00:00'),
+    ('A00191', 'Tornillo El Ombu x 50', '0401', 'CJ', '7790001512529', 2131.50, 21, 30, 53, 0, '2025-12-24 00:00:00'),
+    ('A00192', 'Yerba mate Tres Arroyos 1 kg', '0101', 'UN', '7790001520448', 1178.00, 10.5, 0, 66, 0, '2025-01-25 00:00:00'),
+    ('A00193', 'Fideos Tres Arroyos 1 kg', '0102', 'UN', '7790001528367', 626.20, 10.5, 10, 79, 0, '2025-02-26 00:00:00'),
+    ('A00194', 'Conserva Tres Arroyos 1 kg', '0103', 'UN', '7790001536286', 1076.40, 10.5, 20, 2, 1, '2025-03-27 00:00:00'),
+    ('A00195', 'Gaseosa Tres Arroyos 1 l', '0201', 'UN', '7790001544205', 1265.00, 21, 30, 15, 0, '2025-04-28 00:00:00'),
+    ('A00196', 'Agua mineral Tres Arroyos 1 l', '0202', 'UN', '7790001552124', 820.80, 21, 0, 28, 0, '2025-05-01 00:00:00'),
+    ('A00197', 'Vino Tres Arroyos 1 l', '0203', 'UN', '7790001560043', 2967.00, 21, 10, 41, 0, '2025-06-02 00:00:00'),
+    ('A00198', 'Detergente Tres Arroyos 1 l', '0301', 'UN', '7790001567962', 922.20, 21, 20, 54, 0, '2025-07-03 00:00:00'),
+    ('A00199', 'Tornillo Tres Arroyos x 50', '0401', 'CJ', '7790001575881', 2073.50, 21, 30, 67, 0, '2025-08-04 00:00:00'),
+    ('A00200', 'Yerba mate Santa Ines 1 kg', '0101', 'UN', '7790001583800', 1140.00, 10.5, 0, 80, 0, '2025-09-05 00:00:00'),
+    ('A00201', 'Fideos Santa Ines 1 kg', '0102', 'UN', '7790001591719', 973.40, 10.5, 10, 3, 0, '2025-10-06 00:00:00'),
+    ('A00202', 'Conserva Santa Ines 1 kg', '0103', 'UN', '7790001599638', 1045.20, 10.5, 20, 16, 0, '2025-11-07 00:00:00'),
+    ('A00203', 'Gaseosa Santa Ines 1 l', '0201', 'UN', '7790001607557', 1221.00, 21, 30, 29, 0, '2025-12-08 00:00:00'),
+    ('A00204', 'Agua mineral Santa Ines 1 l', '0202', 'UN', '7790001615476', 799.20, 21, 0, 42, 0, '2025-01-09 00:00:00'),
+    ('A00205', 'Vino Santa Ines 1 l', '0203', 'UN', '7790001623395', 2875.00, 21, 10, 55, 0, '2025-02-10 00:00:00'),
+    ('A00206', 'Detergente Santa Ines 1 l', '0301', 'UN', '7790001631314', 887.40, 21, 20, 68, 0, '2025-03-11 00:00:00'),
+    ('A00207', 'Tornillo Santa Ines x 50', '0401', 'CJ', '7790001639233', 2015.50, 21, 30, 81, 0, '2025-04-12 00:00:00'),
+    ('A00208', 'Yerba mate Rio Bermejo 1 kg', '0101', 'UN', '7790001647152', 1102.00, 10.5, 0, 4, 0, '2025-05-13 00:00:00'),
+    ('A00209', 'Fideos Rio Bermejo 1 kg', '0102', 'UN', '7790001655071', 948.60, 10.5, 10, 17, 0, '2025-06-14 00:00:00'),
+    ('A00210', 'Conserva Rio Bermejo 1 kg', '0103', 'UN', '7790001662990', 1014.00, 10.5, 20, 30, 0, '2025-07-15 00:00:00'),
+    ('A00211', 'Gaseosa Rio Bermejo 1 l', '0201', 'UN', '7790001670909', 1177.00, 21, 30, 43, 0, '2025-08-16 00:00:00'),
+    ('A00212', 'Agua mineral Rio Bermejo 1 l', '0202', 'UN', '7790001678828', 777.60, 21, 0, 56, 0, '2025-09-17 00:00:00'),
+    ('A00213', 'Vino Rio Bermejo 1 l', '0203', 'UN', '7790001686747', 2783.00, 21, 10, 69, 0, '2025-10-18 00:00:00'),
+    ('A00214', 'Detergente Rio Bermejo 1 l', '0301', 'UN', '7790001694666', 1374.60, 21, 20, 82, 0, '2025-11-19 00:00:00'),
+    ('A00215', 'Tornillo Rio Bermejo x 50', '0401', 'CJ', '7790001702585', 1957.50, 21, 30, 5, 0, '2025-12-20 00:00:00'),
+    ('A00216', 'Yerba mate Los Alamos 1 kg', '0101', 'UN', '7790001710504', 1064.00, 10.5, 0, 18, 0, '2025-01-21 00:00:00'),
+    ('A00217', 'Fideos Los Alamos 1 kg', '0102', 'UN', '7790001718423', 923.80, 10.5, 10, 31, 0, '2025-02-22 00:00:00'),
+    ('A00218', 'Conserva Los Alamos 1 kg', '0103', 'UN', '7790001726342', 982.80, 10.5, 20, 44, 0, '2025-03-23 00:00:00'),
+    ('A00219', 'Gaseosa Los Alamos 1 l', '0201', 'UN', '7790001734261', 1133.00, 21, 30, 57, 0, '2025-04-24 00:00:00'),
+    ('A00220', 'Agua mineral Los Alamos 1 l', '0202', 'UN', '7790001742180', 756.00, 21, 0, 70, 0, '2025-05-25 00:00:00'),
+    ('A00221', 'Vino Los Alamos 1 l', '0203', 'UN', '7790001750099', 2691.00, 21, 10, 83, 0, '2025-06-26 00:00:00'),
+    ('A00222', 'Detergente Los Alamos 1 l', '0301', 'UN', '7790001758018', 1339.80, 21, 20, 6, 0, '2025-07-27 00:00:00'),
+    ('A00223', 'Tornillo Los Alamos x 50', '0401', 'CJ', '7790001765937', 1899.50, 21, 30, 19, 0, '2025-08-28 00:00:00'),
+    ('A00224', 'Yerba mate Punta Mogotes 1 kg', '0101', 'UN', '7790001773856', 1026.00, 10.5, 0, 32, 0, '2025-09-01 00:00:00'),
+    ('A00225', 'Fideos Punta Mogotes 1 kg', '0102', 'UN', '7790001781775', 899.00, 10.5, 10, 45, 0, '2025-10-02 00:00:00'),
+    ('A00226', 'Conserva Punta Mogotes 1 kg', '0103', 'UN', '7790001789694', 951.60, 10.5, 20, 58, 0, '2025-11-03 00:00:00'),
+    ('A00227', 'Gaseosa Punta Mogotes 1 l', '0201', 'UN', '7790001797613', 1749.00, 21, 30, 71, 0, '2025-12-04 00:00:00'),
+    ('A00228', 'Agua mineral Punta Mogotes 1 l', '0202', 'UN', '7790001805532', 734.40, 21, 0, 84, 0, '2025-01-05 00:00:00'),
+    ('A00229', 'Vino Punta Mogotes 1 l', '0203', 'UN', '7790001813451', 2599.00, 21, 10, 7, 0, '2025-02-06 00:00:00'),
+    ('A00230', 'Detergente Punta Mogotes 1 l', '0301', 'UN', '7790001821370', 1305.00, 21, 20, 20, 0, '2025-03-07 00:00:00'),
+    ('A00231', 'Tornillo Punta Mogotes x 50', '0401', 'CJ', '7790001829289', 1841.50, 21, 30, 33, 0, '2025-04-08 00:00:00'),
+    ('A00232', 'Yerba mate Cerro Azul 1 kg', '0101', 'UN', '7790001837208', 988.00, 10.5, 0, 46, 0, '2025-05-09 00:00:00'),
+    ('A00233', 'Fideos Cerro Azul 1 kg', '0102', 'UN', '7790001845127', 874.20, 10.5, 10, 59, 0, '2025-06-10 00:00:00'),
+    ('A00234', 'Conserva Cerro Azul 1 kg', '0103', 'UN', '7790001853046', 920.40, 10.5, 20, 72, 0, '2025-07-11 00:00:00'),
+    ('A00235', 'Gaseosa Cerro Azul 1 l', '0201', 'UN', '7790001860965', 1705.00, 21, 30, 85, 0, '2025-08-12 00:00:00'),
+    ('A00236', 'Agua mineral Cerro Azul 1 l', '0202', 'UN', '7790001868884', 712.80, 21, 0, 8, 0, '2025-09-13 00:00:00'),
+    ('A00237', 'Vino Cerro Azul 1 l', '0203', 'UN', '7790001876803', 2507.00, 21, 10, 21, 0, '2025-10-14 00:00:00'),
+    ('A00238', 'Detergente Cerro Azul 1 l', '0301', 'UN', '7790001884722', 1270.20, 21, 20, 34, 0, '2025-11-15 00:00:00'),
+    ('A00239', 'Tornillo Cerro Azul x 50', '0401', 'CJ', '7790001892641', 1783.50, 21, 30, 47, 0, '2025-12-16 00:00:00'),
+    ('A00240', 'Yerba mate Don Celso 2 kg', '0101', 'UN', '7790001900560', 950.00, 10.5, 0, 60, 0, '2025-01-17 00:00:00'),
+    ('A00241', 'Fideos Don Celso 2 kg', '0102', 'UN', '7790001908479', 849.40, 10.5, 10, 73, 0, '2025-02-18 00:00:00'),
+    ('A00242', 'Conserva Don Celso 2 kg', '0103', 'UN', '7790001916398', 889.20, 10.5, 20, 86, 0, '2025-03-19 00:00:00'),
+    ('A00243', 'Gaseosa Don Celso 1,5 l', '0201', 'UN', '7790001924317', 1661.00, 21, 30, 9, 0, '2025-04-20 00:00:00'),
+    ('A00244', 'Agua mineral Don Celso 1,5 l', '0202', 'UN', '7790001932236', 691.20, 21, 0, 22, 0, '2025-05-21 00:00:00'),
+    ('A00245', 'Vino Don Celso 1,5 l', '0203', 'UN', '7790001940155', 2415.00, 21, 10, 35, 0, '2025-06-22 00:00:00'),
+    ('A00246', 'Detergente Don Celso 1,5 l', '0301', 'UN', '7790001948074', 1235.40, 21, 20, 48, 0, '2025-07-23 00:00:00'),
+    ('A00247', 'Tornillo Don Celso x 100', '0401', 'CJ', '7790001955993', 1725.50, 21, 30, 61, 0, '2025-08-24 00:00:00'),
+    ('A00248', 'Yerba mate La Tranquera 2 kg', '0101', 'UN', '7790001963912', 1482.00, 10.5, 0, 74, 0, '2025-09-25 00:00:00'),
+    ('A00249', 'Fideos La Tranquera 2 kg', '0102', 'UN', '7790001971831', 824.60, 10.5, 10, 87, 0, '2025-10-26 00:00:00'),
+    ('A00250', 'Conserva La Tranquera 2 kg', '0103', 'UN', '7790001979750', 858.00, 10.5, 20, 10, 0, '2025-11-27 00:00:00'),
+    ('A00251', 'Gaseosa La Tranquera 1,5 l', '0201', 'UN', '7790001987669', 1617.00, 21, 30, 23, 0, '2025-12-28 00:00:00'),
+    ('A00252', 'Agua mineral La Tranquera 1,5 l', '0202', 'UN', '7790001995588', 669.60, 21, 0, 36, 0, '2025-01-01 00:00:00'),
+    ('A00253', 'Vino La Tranquera 1,5 l', '0203', 'UN', '7790002003507', 2323.00, 21, 10, 49, 0, '2025-02-02 00:00:00'),
+    ('A00254', 'Detergente La Tranquera 1,5 l', '0301', 'UN', '7790002011426', 1200.60, 21, 20, 62, 0, '2025-03-03 00:00:00'),
+    ('A00255', 'Tornillo La Tranquera x 100', '0401', 'CJ', '7790002019345', 1667.50, 21, 30, 75, 0, '2025-04-04 00:00:00'),
+    ('A00256', 'Yerba mate Sol del Valle 2 kg', '0101', 'UN', '7790002027264', 1444.00, 10.5, 0, 88, 0, '2025-05-05 00:00:00'),
+    ('A00257', 'Fideos Sol del Valle 2 kg', '0102', 'UN', '7790002035183', 799.80, 10.5, 10, 11, 0, '2025-06-06 00:00:00'),
+    ('A00258', 'Conserva Sol del Valle 2 kg', '0103', 'UN', '7790002043102', 826.80, 10.5, 20, 24, 0, '2025-07-07 00:00:00'),
+    ('A00259', 'Gaseosa Sol del Valle 1,5 l', '0201', 'UN', '7790002051021', 1573.00, 21, 30, 37, 0, '2025-08-08 00:00:00'),
+    ('A00260', 'Agua mineral Sol del Valle 1,5 l', '0202', 'UN', '7790002058940', 648.00, 21, 0, 50, 0, '2025-09-09 00:00:00'),
+    ('A00261', 'Vino Sol del Valle 1,5 l', '0203', 'UN', '7790002066859', 3611.00, 21, 10, 63, 0, '2025-10-10 00:00:00'),
+    ('A00262', 'Detergente Sol del Valle 1,5 l', '0301', 'UN', '7790002074778', 1165.80, 21, 20, 76, 0, '2025-11-11 00:00:00'),
+    ('A00263', 'Tornillo Sol del Valle x 100', '0401', 'CJ', '7790002082697', 1609.50, 21, 30, 89, 0, '2025-12-12 00:00:00'),
+    ('A00264', 'Yerba mate El Ombu 2 kg', '0101', 'UN', '7790002090616', 1406.00, 10.5, 0, 12, 0, '2025-01-13 00:00:00'),
+    ('A00265', 'Fideos El Ombu 2 kg', '0102', 'UN', '7790002098535', 775.00, 10.5, 10, 25, 0, '2025-02-14 00:00:00'),
+    ('A00266', 'Conserva El Ombu 2 kg', '0103', 'UN', '7790002106454', 795.60, 10.5, 20, 38, 0, '2025-03-15 00:00:00'),
+    ('A00267', 'Gaseosa El Ombu 1,5 l', '0201', 'UN', '7790002114373', 1529.00, 21, 30, 51, 0, '2025-04-16 00:00:00'),
+    ('A00268', 'Agua mineral El Ombu 1,5 l', '0202', 'UN', '7790002122292', 626.40, 21, 0, 64, 0, '2025-05-17 00:00:00'),
+    ('A00269', 'Vino El Ombu 1,5 l', '0203', 'UN', '7790002130211', 3519.00, 21, 10, 77, 0, '2025-06-18 00:00:00'),
+    ('A00270', 'Detergente El Ombu 1,5 l', '0301', 'UN', '7790002138130', 1131.00, 21, 20, 0, 0, '2025-07-19 00:00:00'),
+    ('A00271', 'Tornillo El Ombu x 100', '0401', 'CJ', '7790002146049', 1551.50, 21, 30, 13, 0, '2025-08-20 00:00:00'),
+    ('A00272', 'Yerba mate Tres Arroyos 2 kg', '0101', 'UN', '7790002153968', 1368.00, 10.5, 0, 26, 0, '2025-09-21 00:00:00'),
+    ('A00273', 'Fideos Tres Arroyos 2 kg', '0102', 'UN', '7790002161887', 750.20, 10.5, 10, 39, 0, '2025-10-22 00:00:00'),
+    ('A00274', 'Conserva Tres Arroyos 2 kg', '0103', 'UN', '7790002169806', 1232.40, 10.5, 20, 52, 0, '2025-11-23 00:00:00'),
+    ('A00275', 'Gaseosa Tres Arroyos 1,5 l', '0201', 'UN', '7790002177725', 1485.00, 21, 30, 65, 0, '2025-12-24 00:00:00'),
+    ('A00276', 'Agua mineral Tres Arroyos 1,5 l', '0202', 'UN', '7790002185644', 604.80, 21, 0, 78, 0, '2025-01-25 00:00:00'),
+    ('A00277', 'Vino Tres Arroyos 1,5 l', '0203', 'UN', '7790002193563', 3427.00, 21, 10, 1, 0, '2025-02-26 00:00:00'),
+    ('A00278', 'Detergente Tres Arroyos 1,5 l', '0301', 'UN', '7790002201482', 1096.20, 21, 20, 14, 0, '2025-03-27 00:00:00'),
+    ('A00279', 'Tornillo Tres Arroyos x 100', '0401', 'CJ', '7790002209401', 1493.50, 21, 30, 27, 0, '2025-04-28 00:00:00'),
+    ('A00280', 'Yerba mate Santa Ines 2 kg', '0101', 'UN', '7790002217320', 1330.00, 10.5, 0, 40, 0, '2025-05-01 00:00:00'),
+    ('A00281', 'Fideos Santa Ines 2 kg', '0102', 'UN', '7790002225239', 725.40, 10.5, 10, 53, 0, '2025-06-02 00:00:00'),
+    ('A00282', 'Conserva Santa Ines 2 kg', '0103', 'UN', '7790002233158', 1201.20, 10.5, 20, 66, 0, '2025-07-03 00:00:00'),
+    ('A00283', 'Gaseosa Santa Ines 1,5 l', '0201', 'UN', '7790002241077', 1441.00, 21, 30, 79, 0, '2025-08-04 00:00:00'),
+    ('A00284', 'Agua mineral Santa Ines 1,5 l', '0202', 'UN', '7790002248996', 583.20, 21, 0, 2, 0, '2025-09-05 00:00:00'),
+    ('A00285', 'Vino Santa Ines 1,5 l', '0203', 'UN', '7790002256915', 3335.00, 21, 10, 15, 0, '2025-10-06 00:00:00'),
+    ('A00286', 'Detergente Santa Ines 1,5 l', '0301', 'UN', '7790002264834', 1061.40, 21, 20, 28, 0, '2025-11-07 00:00:00'),
+    ('A00287', 'Tornillo Santa Ines x 100', '0401', 'CJ', '7790002272753', 2305.50, 21, 30, 41, 0, '2025-12-08 00:00:00'),
+    ('A00288', 'Yerba mate Rio Bermejo 2 kg', '0101', 'UN', '7790002280672', 1292.00, 10.5, 0, 54, 0, '2025-01-09 00:00:00'),
+    ('A00289', 'Fideos Rio Bermejo 2 kg', '0102', 'UN', '7790002288591', 700.60, 10.5, 10, 67, 0, '2025-02-10 00:00:00'),
+    ('A00290', 'Conserva Rio Bermejo 2 kg', '0103', 'UN', '7790002296510', 1170.00, 10.5, 20, 80, 0, '2025-03-11 00:00:00'),
+    ('A00291', 'Gaseosa Rio Bermejo 1,5 l', '0201', 'UN', '7790002304429', 1397.00, 21, 30, 3, 1, '2025-04-12 00:00:00'),
+    ('A00292', 'Agua mineral Rio Bermejo 1,5 l', '0202', 'UN', '7790002312348', 561.60, 21, 0, 16, 0, '2025-05-13 00:00:00'),
+    ('A00293', 'Vino Rio Bermejo 1,5 l', '0203', 'UN', '7790002320267', 3243.00, 21, 10, 29, 0, '2025-06-14 00:00:00'),
+    ('A00294', 'Detergente Rio Bermejo 1,5 l', '0301', 'UN', '7790002328186', 1026.60, 21, 20, 42, 0, '2025-07-15 00:00:00'),
+    ('A00295', 'Tornillo Rio Bermejo x 100', '0401', 'CJ', '7790002336105', 2247.50, 21, 30, 55, 0, '2025-08-16 00:00:00'),
+    ('A00296', 'Yerba mate Los Alamos 2 kg', '0101', 'UN', '7790002344024', 1254.00, 10.5, 0, 68, 0, '2025-09-17 00:00:00'),
+    ('A00297', 'Fideos Los Alamos 2 kg', '0102', 'UN', '7790002351943', 675.80, 10.5, 10, 81, 0, '2025-10-18 00:00:00'),
+    ('A00298', 'Conserva Los Alamos 2 kg', '0103', 'UN', '7790002359862', 1138.80, 10.5, 20, 4, 0, '2025-11-19 00:00:00'),
+    ('A00299', 'Gaseosa Los Alamos 1,5 l', '0201', 'UN', '7790002367781', 1353.00, 21, 30, 17, 0, '2025-12-20 00:00:00'),
+    ('A00300', 'Agua mineral Los Alamos 1,5 l', '0202', 'UN', '7790002375700', 540.00, 21, 0, 30, 0, '2025-01-21 00:00:00'),
+    ('A00301', 'Vino Los Alamos 1,5 l', '0203', 'UN', '7790002383619', 3151.00, 21, 10, 43, 0, '2025-02-22 00:00:00'),
+    ('A00302', 'Detergente Los Alamos 1,5 l', '0301', 'UN', '7790002391538', 991.80, 21, 20, 56, 0, '2025-03-23 00:00:00'),
+    ('A00303', 'Tornillo Los Alamos x 100', '0401', 'CJ', '7790002399457', 2189.50, 21, 30, 69, 0, '2025-04-24 00:00:00'),
+    ('A00304', 'Yerba mate Punta Mogotes 2 kg', '0101', 'UN', '7790002407376', 1216.00, 10.5, 0, 82, 0, '2025-05-25 00:00:00'),
+    ('A00305', 'Fideos Punta Mogotes 2 kg', '0102', 'UN', '7790002415295', 651.00, 10.5, 10, 5, 0, '2025-06-26 00:00:00'),
+    ('A00306', 'Conserva Punta Mogotes 2 kg', '0103', 'UN', '7790002423214', 1107.60, 10.5, 20, 18, 0, '2025-07-27 00:00:00'),
+    ('A00307', 'Gaseosa Punta Mogotes 1,5 l', '0201', 'UN', '7790002431133', 1309.00, 21, 30, 31, 0, '2025-08-28 00:00:00'),
+    ('A00308', 'Agua mineral Punta Mogotes 1,5 l', '0202', 'UN', '7790002439052', 842.40, 21, 0, 44, 0, '2025-09-01 00:00:00'),
+    ('A00309', 'Vino Punta Mogotes 1,5 l', '0203', 'UN', '7790002446971', 3059.00, 21, 10, 57, 0, '2025-10-02 00:00:00'),
+    ('A00310', 'Detergente Punta Mogotes 1,5 l', '0301', 'UN', '7790002454890', 957.00, 21, 20, 70, 0, '2025-11-03 00:00:00'),
+    ('A00311', 'Tornillo Punta Mogotes x 100', '0401', 'CJ', '7790002462809', 2131.50, 21, 30, 83, 0, '2025-12-04 00:00:00'),
+    ('A00312', 'Yerba mate Cerro Azul 2 kg', '0101', 'UN', '7790002470728', 1178.00, 10.5, 0, 6, 0, '2025-01-05 00:00:00'),
+    ('A00313', 'Fideos Cerro Azul 2 kg', '0102', 'UN', '7790002478647', 626.20, 10.5, 10, 19, 0, '2025-02-06 00:00:00'),
+    ('A00314', 'Conserva Cerro Azul 2 kg', '0103', 'UN', '7790002486566', 1076.40, 10.5, 20, 32, 0, '2025-03-07 00:00:00'),
+    ('A00315', 'Gaseosa Cerro Azul 1,5 l', '0201', 'UN', '7790002494485', 1265.00, 21, 30, 45, 0, '2025-04-08 00:00:00'),
+    ('A00316', 'Agua mineral Cerro Azul 1,5 l', '0202', 'UN', '7790002502404', 820.80, 21, 0, 58, 0, '2025-05-09 00:00:00'),
+    ('A00317', 'Vino Cerro Azul 1,5 l', '0203', 'UN', '7790002510323', 2967.00, 21, 10, 71, 0, '2025-06-10 00:00:00'),
+    ('A00318', 'Detergente Cerro Azul 1,5 l', '0301', 'UN', '7790002518242', 922.20, 21, 20, 84, 0, '2025-07-11 00:00:00'),
+    ('A00319', 'Tornillo Cerro Azul x 100', '0401', 'CJ', '7790002526161', 2073.50, 21, 30, 7, 0, '2025-08-12 00:00:00'),
+    ('A00320', 'Yerba mate Don Celso 5 kg', '0101', 'UN', '7790002534080', 1140.00, 10.5, 0, 20, 0, '2025-09-13 00:00:00'),
+    ('A00321', 'Fideos Don Celso 5 kg', '0102', 'UN', '7790002541999', 973.40, 10.5, 10, 33, 0, '2025-10-14 00:00:00'),
+    ('A00322', 'Conserva Don Celso 5 kg', '0103', 'UN', '7790002549918', 1045.20, 10.5, 20, 46, 0, '2025-11-15 00:00:00'),
+    ('A00323', 'Gaseosa Don Celso 2,25 l', '0201', 'UN', '7790002557837', 1221.00, 21, 30, 59, 0, '2025-12-16 00:00:00'),
+    ('A00324', 'Agua mineral Don Celso 2,25 l', '0202', 'UN', '7790002565756', 799.20, 21, 0, 72, 0, '2025-01-17 00:00:00'),
+    ('A00325', 'Vino Don Celso 2,25 l', '0203', 'UN', '7790002573675', 2875.00, 21, 10, 85, 0, '2025-02-18 00:00:00'),
+    ('A00326', 'Detergente Don Celso 2,25 l', '0301', 'UN', '7790002581594', 887.40, 21, 20, 8, 0, '2025-03-19 00:00:00'),
+    ('A00327', 'Tornillo Don Celso x 500', '0401', 'CJ', '7790002589513', 2015.50, 21, 30, 21, 0, '2025-04-20 00:00:00'),
+    ('A00328', 'Yerba mate La Tranquera 5 kg', '0101', 'UN', '7790002597432', 1102.00, 10.5, 0, 34, 0, '2025-05-21 00:00:00'),
+    ('A00329', 'Fideos La Tranquera 5 kg', '0102', 'UN', '7790002605351', 948.60, 10.5, 10, 47, 0, '2025-06-22 00:00:00'),
+    ('A00330', 'Conserva La Tranquera 5 kg', '0103', 'UN', '7790002613270', 1014.00, 10.5, 20, 60, 0, '2025-07-23 00:00:00'),
+    ('A00331', 'Gaseosa La Tranquera 2,25 l', '0201', 'UN', '7790002621189', 1177.00, 21, 30, 73, 0, '2025-08-24 00:00:00'),
+    ('A00332', 'Agua mineral La Tranquera 2,25 l', '0202', 'UN', '7790002629108', 777.60, 21, 0, 86, 0, '2025-09-25 00:00:00'),
+    ('A00333', 'Vino La Tranquera 2,25 l', '0203', 'UN', '7790002637027', 2783.00, 21, 10, 9, 0, '2025-10-26 00:00:00'),
+    ('A00334', 'Detergente La Tranquera 2,25 l', '0301', 'UN', '7790002644946', 1374.60, 21, 20, 22, 0, '2025-11-27 00:00:00'),
+    ('A00335', 'Tornillo La Tranquera x 500', '0401', 'CJ', '7790002652865', 1957.50, 21, 30, 35, 0, '2025-12-28 00:00:00'),
+    ('A00336', 'Yerba mate Sol del Valle 5 kg', '0101', 'UN', '7790002660784', 1064.00, 10.5, 0, 48, 0, '2025-01-01 00:00:00'),
+    ('A00337', 'Fideos Sol del Valle 5 kg', '0102', 'UN', '7790002668703', 923.80, 10.5, 10, 61, 0, '2025-02-02 00:00:00'),
+    ('A00338', 'Conserva Sol del Valle 5 kg', '0103', 'UN', '7790002676622', 982.80, 10.5, 20, 74, 0, '2025-03-03 00:00:00'),
+    ('A00339', 'Gaseosa Sol del Valle 2,25 l', '0201', 'UN', '7790002684541', 1133.00, 21, 30, 87, 0, '2025-04-04 00:00:00'),
+    ('A00340', 'Agua mineral Sol del Valle 2,25 l', '0202', 'UN', '7790002692460', 756.00, 21, 0, 10, 0, '2025-05-05 00:00:00'),
+    ('A00341', 'Vino Sol del Valle 2,25 l', '0203', 'UN', '7790002700379', 2691.00, 21, 10, 23, 0, '2025-06-06 00:00:00'),
+    ('A00342', 'Detergente Sol del Valle 2,25 l', '0301', 'UN', '7790002708298', 1339.80, 21, 20, 36, 0, '2025-07-07 00:00:00'),
+    ('A00343', 'Tornillo Sol del Valle x 500', '0401', 'CJ', '7790002716217', 1899.50, 21, 30, 49, 0, '2025-08-08 00:00:00'),
+    ('A00344', 'Yerba mate El Ombu 5 kg', '0101', 'UN', '7790002724136', 1026.00, 10.5, 0, 62, 0, '2025-09-09 00:00:00'),
+    ('A00345', 'Fideos El Ombu 5 kg', '0102', 'UN', '7790002732055', 899.00, 10.5, 10, 75, 0, '2025-10-10 00:00:00'),
+    ('A00346', 'Conserva El Ombu 5 kg', '0103', 'UN', '7790002739974', 951.60, 10.5, 20, 88, 0, '2025-11-11 00:00:00'),
+    ('A00347', 'Gaseosa El Ombu 2,25 l', '0201', 'UN', '7790002747893', 1749.00, 21, 30, 11, 0, '2025-12-12 00:00:00'),
+    ('A00348', 'Agua mineral El Ombu 2,25 l', '0202', 'UN', '7790002755812', 734.40, 21, 0, 24, 0, '2025-01-13 00:00:00'),
+    ('A00349', 'Vino El Ombu 2,25 l', '0203', 'UN', '7790002763731', 2599.00, 21, 10, 37, 0, '2025-02-14 00:00:00'),
+    ('A00350', 'Detergente El Ombu 2,25 l', '0301', 'UN', '7790002771650', 1305.00, 21, 20, 50, 0, '2025-03-15 00:00:00'),
+    ('A00351', 'Tornillo El Ombu x 500', '0401', 'CJ', '7790002779569', 1841.50, 21, 30, 63, 0, '2025-04-16 00:00:00'),
+    ('A00352', 'Yerba mate Tres Arroyos 5 kg', '0101', 'UN', '7790002787488', 988.00, 10.5, 0, 76, 0, '2025-05-17 00:00:00'),
+    ('A00353', 'Fideos Tres Arroyos 5 kg', '0102', 'UN', '7790002795407', 874.20, 10.5, 10, 89, 0, '2025-06-18 00:00:00'),
+    ('A00354', 'Conserva Tres Arroyos 5 kg', '0103', 'UN', '7790002803326', 920.40, 10.5, 20, 12, 0, '2025-07-19 00:00:00'),
+    ('A00355', 'Gaseosa Tres Arroyos 2,25 l', '0201', 'UN', '7790002811245', 1705.00, 21, 30, 25, 0, '2025-08-20 00:00:00'),
+    ('A00356', 'Agua mineral Tres Arroyos 2,25 l', '0202', 'UN', '7790002819164', 712.80, 21, 0, 38, 0, '2025-09-21 00:00:00'),
+    ('A00357', 'Vino Tres Arroyos 2,25 l', '0203', 'UN', '7790002827083', 2507.00, 21, 10, 51, 0, '2025-10-22 00:00:00'),
+    ('A00358', 'Detergente Tres Arroyos 2,25 l', '0301', 'UN', '7790002835002', 1270.20, 21, 20, 64, 0, '2025-11-23 00:00:00'),
+    ('A00359', 'Tornillo Tres Arroyos x 500', '0401', 'CJ', '7790002842921', 1783.50, 21, 30, 77, 0, '2025-12-24 00:00:00'),
+    ('A00360', 'Yerba mate Santa Ines 5 kg', '0101', 'UN', '7790002850840', 950.00, 10.5, 0, 0, 0, '2025-01-25 00:00:00'),
+    ('A00361', 'Fideos Santa Ines 5 kg', '0102', 'UN', '7790002858759', 849.40, 10.5, 10, 13, 0, '2025-02-26 00:00:00'),
+    ('A00362', 'Conserva Santa Ines 5 kg', '0103', 'UN', '7790002866678', 889.20, 10.5, 20, 26, 0, '2025-03-27 00:00:00'),
+    ('A00363', 'Gaseosa Santa Ines 2,25 l', '0201', 'UN', '7790002874597', 1661.00, 21, 30, 39, 0, '2025-04-28 00:00:00'),
+    ('A00364', 'Agua mineral Santa Ines 2,25 l', '0202', 'UN', '7790002882516', 691.20, 21, 0, 52, 0, '2025-05-01 00:00:00'),
+    ('A00365', 'Vino Santa Ines 2,25 l', '0203', 'UN', '7790002890435', 2415.00, 21, 10, 65, 0, '2025-06-02 00:00:00'),
+    ('A00366', 'Detergente Santa Ines 2,25 l', '0301', 'UN', '7790002898354', 1235.40, 21, 20, 78, 0, '2025-07-03 00:00:00'),
+    ('A00367', 'Tornillo Santa Ines x 500', '0401', 'CJ', '7790002906273', 1725.50, 21, 30, 1, 0, '2025-08-04 00:00:00'),
+    ('A00368', 'Yerba mate Rio Bermejo 5 kg', '0101', 'UN', '7790002914192', 1482.00, 10.5, 0, 14, 0, '2025-09-05 00:00:00'),
+    ('A00369', 'Fideos Rio Bermejo 5 kg', '0102', 'UN', '7790002922111', 824.60, 10.5, 10, 27, 0, '2025-10-06 00:00:00'),
+    ('A00370', 'Conserva Rio Bermejo 5 kg', '0103', 'UN', '7790002930030', 858.00, 10.5, 20, 40, 0, '2025-11-07 00:00:00'),
+    ('A00371', 'Gaseosa Rio Bermejo 2,25 l', '0201', 'UN', '7790002937949', 1617.00, 21, 30, 53, 0, '2025-12-08 00:00:00'),
+    ('A00372', 'Agua mineral Rio Bermejo 2,25 l', '0202', 'UN', '7790002945868', 669.60, 21, 0, 66, 0, '2025-01-09 00:00:00'),
+    ('A00373', 'Vino Rio Bermejo 2,25 l', '0203', 'UN', '7790002953787', 2323.00, 21, 10, 79, 0, '2025-02-10 00:00:00'),
+    ('A00374', 'Detergente Rio Bermejo 2,25 l', '0301', 'UN', '7790002961706', 1200.60, 21, 20, 2, 0, '2025-03-11 00:00:00'),
+    ('A00375', 'Tornillo Rio Bermejo x 500', '0401', 'CJ', '7790002969625', 1667.50, 21, 30, 15, 0, '2025-04-12 00:00:00'),
+    ('A00376', 'Yerba mate Los Alamos 5 kg', '0101', 'UN', '7790002977544', 1444.00, 10.5, 0, 28, 0, '2025-05-13 00:00:00'),
+    ('A00377', 'Fideos Los Alamos 5 kg', '0102', 'UN', '7790002985463', 799.80, 10.5, 10, 41, 0, '2025-06-14 00:00:00'),
+    ('A00378', 'Conserva Los Alamos 5 kg', '0103', 'UN', '7790002993382', 826.80, 10.5, 20, 54, 0, '2025-07-15 00:00:00'),
+    ('A00379', 'Gaseosa Los Alamos 2,25 l', '0201', 'UN', '7790003001301', 1573.00, 21, 30, 67, 0, '2025-08-16 00:00:00'),
+    ('A00380', 'Agua mineral Los Alamos 2,25 l', '0202', 'UN', '7790003009220', 648.00, 21, 0, 80, 0, '2025-09-17 00:00:00'),
+    ('A00381', 'Vino Los Alamos 2,25 l', '0203', 'UN', '7790003017139', 3611.00, 21, 10, 3, 0, '2025-10-18 00:00:00'),
+    ('A00382', 'Detergente Los Alamos 2,25 l', '0301', 'UN', '7790003025058', 1165.80, 21, 20, 16, 0, '2025-11-19 00:00:00'),
+    ('A00383', 'Tornillo Los Alamos x 500', '0401', 'CJ', '7790003032977', 1609.50, 21, 30, 29, 0, '2025-12-20 00:00:00'),
+    ('A00384', 'Yerba mate Punta Mogotes 5 kg', '0101', 'UN', '7790003040896', 1406.00, 10.5, 0, 42, 0, '2025-01-21 00:00:00'),
+    ('A00385', 'Fideos Punta Mogotes 5 kg', '0102', 'UN', '7790003048815', 775.00, 10.5, 10, 55, 0, '2025-02-22 00:00:00'),
+    ('A00386', 'Conserva Punta Mogotes 5 kg', '0103', 'UN', '7790003056734', 795.60, 10.5, 20, 68, 0, '2025-03-23 00:00:00'),
+    ('A00387', 'Gaseosa Punta Mogotes 2,25 l', '0201', 'UN', '7790003064653', 1529.00, 21, 30, 81, 0, '2025-04-24 00:00:00'),
+    ('A00388', 'Agua mineral Punta Mogotes 2,25 l', '0202', 'UN', '7790003072572', 626.40, 21, 0, 4, 1, '2025-05-25 00:00:00'),
+    ('A00389', 'Vino Punta Mogotes 2,25 l', '0203', 'UN', '7790003080491', 3519.00, 21, 10, 17, 0, '2025-06-26 00:00:00'),
+    ('A00390', 'Detergente Punta Mogotes 2,25 l', '0301', 'UN', '7790003088410', 1131.00, 21, 20, 30, 0, '2025-07-27 00:00:00'),
+    ('A00391', 'Tornillo Punta Mogotes x 500', '0401', 'CJ', '7790003096329', 1551.50, 21, 30, 43, 0, '2025-08-28 00:00:00'),
+    ('A00392', 'Yerba mate Cerro Azul 5 kg', '0101', 'UN', '7790003104248', 1368.00, 10.5, 0, 56, 0, '2025-09-01 00:00:00'),
+    ('A00393', 'Fideos Cerro Azul 5 kg', '0102', 'UN', '7790003112167', 750.20, 10.5, 10, 69, 0, '2025-10-02 00:00:00'),
+    ('A00394', 'Conserva Cerro Azul 5 kg', '0103', 'UN', '7790003120086', 1232.40, 10.5, 20, 82, 0, '2025-11-03 00:00:00'),
+    ('A00395', 'Gaseosa Cerro Azul 2,25 l', '0201', 'UN', '7790003128005', 1485.00, 21, 30, 5, 0, '2025-12-04 00:00:00'),
+    ('A00396', 'Agua mineral Cerro Azul 2,25 l', '0202', 'UN', '7790003135924', 604.80, 21, 0, 18, 0, '2025-01-05 00:00:00'),
+    ('A00397', 'Vino Cerro Azul 2,25 l', '0203', 'UN', '7790003143843', 3427.00, 21, 10, 31, 0, '2025-02-06 00:00:00'),
+    ('A00398', 'Detergente Cerro Azul 2,25 l', '0301', 'UN', '7790003151762', 1096.20, 21, 20, 44, 0, '2025-03-07 00:00:00'),
+    ('A00399', 'Tornillo Cerro Azul x 500', '0401', 'CJ', '7790003159681', 1493.50, 21, 30, 57, 0, '2025-04-08 00:00:00'),
+    ('A00400', 'Yerba mate Don Celso 250 g', '0101', 'UN', '7790003167600', 1330.00, 10.5, 0, 70, 0, '2025-05-09 00:00:00');
+GO
 
 CREATE TABLE MA_CLIENTES (
-    Codigo varchar(10) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Razon_Social varchar(100) COLLATE SQLSERVER,
-    Contacto varchar(60) COLLATE SQLSERVER,
-    Cuit varchar(13) COLLATE SQLSERVER,
+    Codigo varchar(10) NOT NULL PRIMARY KEY,
+    Razon_Social varchar(100),
+    Contacto varchar(60),
+    Cuit varchar(13),
     CondicionIva int NOT NULL DEFAULT 5,
-    Domicilio varchar(100) COLLATE SQLSERVER,
-    Localidad varchar(60) COLLATE SQLSERVER,
-    Telefono varchar(30) COLLATE SQLSERVER,
+    Domicilio varchar(100),
+    Localidad varchar(60),
+    Telefono varchar(30),
     LimiteCredito money NOT NULL DEFAULT 0,
     Dada_De_Baja bit NOT NULL DEFAULT 0
 );
@@ -187,14 +575,15 @@ INSERT INTO MA_CLIENTES (Codigo, Razon_Social, Contacto, Cuit, CondicionIva, Dom
     ('C0004', 'Oscar O''Neill', 'Oscar O''Neill', '20234567891', 6, 'Mitre 88', 'Santa Fe', '0342-155667788', 0),
     ('C0005', 'Kiosco El Rayo', 'Paula Díaz', '27301112223', 6, 'Urquiza 3010', 'Rosario', '0341-155009988', 30000);
 UPDATE MA_CLIENTES SET Dada_De_Baja = 1 WHERE Codigo = 'C0005';
+GO
 
 CREATE TABLE MA_PROVEEDORES (
-    Codigo varchar(10) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Razon_Social varchar(100) COLLATE SQLSERVER,
-    Cuit varchar(13) COLLATE SQLSERVER,
-    Domicilio varchar(100) COLLATE SQLSERVER,
-    Localidad varchar(60) COLLATE SQLSERVER,
-    Telefono varchar(30) COLLATE SQLSERVER,
+    Codigo varchar(10) NOT NULL PRIMARY KEY,
+    Razon_Social varchar(100),
+    Cuit varchar(13),
+    Domicilio varchar(100),
+    Localidad varchar(60),
+    Telefono varchar(30),
     Dada_De_Baja bit NOT NULL DEFAULT 0
 );
 
@@ -202,95 +591,107 @@ INSERT INTO MA_PROVEEDORES (Codigo, Razon_Social, Cuit, Domicilio, Localidad, Te
     ('P001', 'Distribuidora Litoral SA', '30700011122', 'Ruta 11 km 4', 'Santo Tomé', '0342-4740000'),
     ('P002', 'Bodegas Cerro Azul SA', '30655544433', 'Carril Godoy Cruz 900', 'Maipú', '0261-4970000'),
     ('P003', 'Bulonera Central SRL', '30711122233', 'Av. Francia 1200', 'Rosario', '0341-4300300');
+GO
 
 CREATE TABLE MA_CONTACTOS (
     IdContacto int NOT NULL PRIMARY KEY,
-    Nombre_y_Apellido varchar(100) COLLATE SQLSERVER,
-    Domicilio varchar(100) COLLATE SQLSERVER,
-    Localidad varchar(60) COLLATE SQLSERVER,
-    Telefono varchar(30) COLLATE SQLSERVER
+    Nombre_y_Apellido varchar(100),
+    Domicilio varchar(100),
+    Localidad varchar(60),
+    Telefono varchar(30)
 );
 
 INSERT INTO MA_CONTACTOS (IdContacto, Nombre_y_Apellido, Domicilio, Localidad, Telefono) VALUES
     (1, 'Marta Giménez', 'San Martin 1450', 'Rosario', '0341-4456789'),
     (2, 'Hugo Barrios', 'Av. Belgrano 220', 'Paraná', '0343-4221100'),
     (3, 'Paula Díaz', 'Urquiza 3010', 'Rosario', '0341-155009988');
+GO
 
 CREATE TABLE TA_VENDEDORES (
-    IdVendedor varchar(5) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Nombre varchar(60) COLLATE SQLSERVER,
+    IdVendedor varchar(5) NOT NULL PRIMARY KEY,
+    Nombre varchar(60),
     Comision decimal(5, 2) NOT NULL DEFAULT 0
 );
 INSERT INTO TA_VENDEDORES (IdVendedor, Nombre, Comision) VALUES
     ('V01', 'Julián Acosta', 3), ('V02', 'Carla Benítez', 3.5), ('V03', 'Mostrador', 0);
+GO
 
 CREATE TABLE TA_TECNICOS (
-    IdTecnico varchar(5) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Nombre varchar(60) COLLATE SQLSERVER
+    IdTecnico varchar(5) NOT NULL PRIMARY KEY,
+    Nombre varchar(60)
 );
 INSERT INTO TA_TECNICOS (IdTecnico, Nombre) VALUES ('T01', 'Ramiro Quintana'), ('T02', 'Sergio Ledesma');
+GO
 
 CREATE TABLE MA_MANTENIMIENTOS (
-    Codigo varchar(10) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) COLLATE SQLSERVER,
+    Codigo varchar(10) NOT NULL PRIMARY KEY,
+    Descripcion varchar(100),
     FrecuenciaDias int NOT NULL DEFAULT 30
 );
 INSERT INTO MA_MANTENIMIENTOS (Codigo, Descripcion, FrecuenciaDias) VALUES
     ('M01', 'Limpieza del cabezal de impresion', 30), ('M02', 'Cambio de cinta', 90),
     ('M03', 'Depuracion de movimientos', 30);
+GO
 
 CREATE TABLE MA_CUENTAS (
-    Codigo varchar(20) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) COLLATE SQLSERVER,
+    Codigo varchar(20) NOT NULL PRIMARY KEY,
+    Descripcion varchar(100),
     Imputable bit NOT NULL DEFAULT 0
 );
 INSERT INTO MA_CUENTAS (Codigo, Descripcion, Imputable) VALUES
     ('1', 'ACTIVO', 0), ('11', 'Disponibilidades', 0), ('1101', 'Caja', 1), ('1102', 'Banco cuenta corriente', 1),
     ('2', 'PASIVO', 0), ('21', 'Proveedores', 1),
     ('4', 'INGRESOS', 0), ('41', 'Ventas', 1), ('5', 'EGRESOS', 0), ('51', 'Compras', 1);
+GO
 
 CREATE TABLE TA_CCOSTO (
-    Codigo varchar(20) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) COLLATE SQLSERVER
+    Codigo varchar(20) NOT NULL PRIMARY KEY,
+    Descripcion varchar(100)
 );
 INSERT INTO TA_CCOSTO (Codigo, Descripcion) VALUES ('01', 'Salon de ventas'), ('0101', 'Caja 1'), ('02', 'Deposito');
+GO
 
 CREATE TABLE MA_POSICIONES (
-    IdPosicion varchar(20) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(100) COLLATE SQLSERVER
+    IdPosicion varchar(20) NOT NULL PRIMARY KEY,
+    Descripcion varchar(100)
 );
 INSERT INTO MA_POSICIONES (IdPosicion, Descripcion) VALUES
     ('01', 'Nave principal'), ('0101', 'Estanteria A'), ('010101', 'Estante A1'), ('02', 'Patio');
+GO
 
 CREATE TABLE TA_UNIDADNEGOCIO (
-    Codigo varchar(10) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(60) COLLATE SQLSERVER
+    Codigo varchar(10) NOT NULL PRIMARY KEY,
+    Descripcion varchar(60)
 );
 INSERT INTO TA_UNIDADNEGOCIO (Codigo, Descripcion) VALUES ('   1', 'Casa central'), ('   2', 'Sucursal Norte');
+GO
 
 CREATE TABLE TA_DEPOSITO (
-    IdDeposito varchar(5) COLLATE SQLSERVER NOT NULL PRIMARY KEY,
-    Descripcion varchar(60) COLLATE SQLSERVER,
-    UNegocio varchar(10) COLLATE SQLSERVER
+    IdDeposito varchar(5) NOT NULL PRIMARY KEY,
+    Descripcion varchar(60),
+    UNegocio varchar(10)
 );
 INSERT INTO TA_DEPOSITO (IdDeposito, Descripcion, UNegocio) VALUES
     ('D01', 'Deposito central', '   1'), ('D02', 'Salon', '   1'), ('D03', 'Deposito norte', '   2');
+GO
 
 CREATE TABLE TA_CAJAS (
     IdCaja int NOT NULL PRIMARY KEY,
-    Descripcion varchar(60) COLLATE SQLSERVER,
-    UNegocio varchar(10) COLLATE SQLSERVER
+    Descripcion varchar(60),
+    UNegocio varchar(10)
 );
 INSERT INTO TA_CAJAS (IdCaja, Descripcion, UNegocio) VALUES (1, 'Caja 1', '   1'), (2, 'Caja 2', '   1');
+GO
 
 -- Stock shortages reported from the list lookup.
 CREATE TABLE V_MV_FALTANTES (
-    Id integer PRIMARY KEY AUTOINCREMENT,
-    FechaHora varchar(30) COLLATE SQLSERVER,
-    IdArticulo varchar(25) COLLATE SQLSERVER,
-    Descripcion varchar(100) COLLATE SQLSERVER,
-    Usuario varchar(50) COLLATE SQLSERVER
+    Id int IDENTITY(1, 1) NOT NULL PRIMARY KEY,
+    FechaHora varchar(30),
+    IdArticulo varchar(25),
+    Descripcion varchar(100),
+    Usuario varchar(50)
 );
+GO
 
 -- The views the lookups search.
 CREATE VIEW V_MA_ARTICULOS AS
@@ -298,33 +699,61 @@ CREATE VIEW V_MA_ARTICULOS AS
            CodigoBarra AS CODIGOBARRA, Precio AS PRECIO, AlicuotaIva AS ALICUOTAIVA, PuntoPedido AS PUNTOPEDIDO,
            Stock AS Stock, Suspendido AS SUSPENDIDO
     FROM MA_ARTICULOS;
+GO
+
 -- What the article lookups search: the articles with their stock position.
 CREATE VIEW VT_MA_ARTICULOS AS
     SELECT IdArticulo AS IDARTICULO, Descripcion AS DESCRIPCION, IdFamilia AS IDFAMILIA, Unidad AS UNIDAD,
            Precio AS PRECIO, PuntoPedido AS PUNTOPEDIDO, Stock AS Stock, Suspendido AS SUSPENDIDO
     FROM MA_ARTICULOS;
+GO
+
 CREATE VIEW VT_CLIENTES AS
     SELECT Codigo AS CODIGO, Razon_Social AS RAZON_SOCIAL, Contacto AS CONTACTO, Cuit AS CUIT,
            Domicilio AS DOMICILIO, Localidad AS LOCALIDAD, Telefono AS TELEFONO, Dada_De_Baja AS DADA_DE_BAJA
     FROM MA_CLIENTES;
+GO
+
 CREATE VIEW VT_PROVEEDORES AS
     SELECT Codigo AS CODIGO, Razon_Social AS RAZON_SOCIAL, Cuit AS CUIT, Localidad AS LOCALIDAD,
            Telefono AS TELEFONO, Dada_De_Baja AS DADA_DE_BAJA
     FROM MA_PROVEEDORES;
+GO
+
 CREATE VIEW V_TA_VENDEDORES AS SELECT IdVendedor AS IDVENDEDOR, Nombre AS NOMBRE FROM TA_VENDEDORES;
+GO
+
 CREATE VIEW V_TA_TECNICOS AS SELECT IdTecnico AS IDTECNICO, Nombre AS NOMBRE FROM TA_TECNICOS;
+GO
+
 CREATE VIEW V_MA_MANTENIMIENTOS AS SELECT Codigo AS CODIGO, Descripcion AS DESCRIPCION FROM MA_MANTENIMIENTOS;
+GO
+
 CREATE VIEW V_TA_Tareas AS SELECT Clave AS IdTarea, Nombre AS Descripcion, Proceso FROM TA_MENU;
+GO
+
 CREATE VIEW V_TA_UnidadNegocio AS SELECT Codigo, Descripcion FROM TA_UNIDADNEGOCIO;
+GO
+
 CREATE VIEW V_TA_DEPOSITO AS SELECT IdDeposito, Descripcion, UNegocio AS UnidadNegocio FROM TA_DEPOSITO;
+GO
+
 CREATE VIEW V_TA_FAMILIAS AS SELECT IdFamilia, Descripcion FROM TA_FAMILIAS;
+GO
+
 CREATE VIEW V_TA_CAJAS AS SELECT IdCaja, Descripcion, UNegocio FROM TA_CAJAS;
+GO
 
 -- What an operator who is not an administrator sees in place of the confidential objects.
 CREATE VIEW SS_MA_CUENTAS AS SELECT Codigo, Descripcion, Imputable FROM MA_CUENTAS WHERE Codigo NOT LIKE '5%';
+GO
+
 CREATE VIEW SS_V_TA_DEPOSITO AS
     SELECT IdDeposito, Descripcion, UNegocio AS UnidadNegocio FROM TA_DEPOSITO WHERE UNegocio = '   1';
-CREATE VIEW SS_V_TA_FAMILIAS AS SELECT IdFamilia, Descripcion FROM TA_FAMILIAS;
-CREATE VIEW SS_V_TA_CAJAS AS SELECT IdCaja, Descripcion, UNegocio FROM TA_CAJAS WHERE UNegocio = '   1';
+GO
 
-COMMIT;
+CREATE VIEW SS_V_TA_FAMILIAS AS SELECT IdFamilia, Descripcion FROM TA_FAMILIAS;
+GO
+
+CREATE VIEW SS_V_TA_CAJAS AS SELECT IdCaja, Descripcion, UNegocio FROM TA_CAJAS WHERE UNegocio = '   1';
+GO

@@ -2,13 +2,13 @@
 // in another case or with trailing blanks find their rows, as on SQL Server; the administrator check at
 // connection reads the operator's row the same way.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
 
 #include "DB_Dll.h"
-#include "ExtensionSql.h"
+#include "ErrorEjecucion.h"
+#include "GuionSql.h"
 #include "Impresion.h"
 #include "Soporte.h"
 
@@ -25,23 +25,28 @@ class Demo : public ConEntorno {
         ini.close();
         QFile demo(QStringLiteral(PAVENKO_DEMO_DIR "/empresa.sql"));
         ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
-        // A key stored with trailing blanks, as a char column or a careless insert leaves it.
-        Crea(QString::fromUtf8(demo.readAll()) +
-             QStringLiteral("INSERT INTO ta_usuarios (Nombre, NombreCompleto, Administrador) "
+        // The demo as the run script makes it, plus a key stored with trailing blanks, as a char column or a
+        // careless insert leaves it.
+        Crea(DecodificaGuion(demo.readAll()) +
+             QStringLiteral("\nGO\nINSERT INTO ta_usuarios (Nombre, NombreCompleto, Administrador) "
                             "VALUES ('ENCARGADO  ', 'Marta Sosa', 1);"));
     }
     void TearDown() override {
         DB_Dll::ReiniciaPredeterminada();
         ConEntorno::TearDown();
     }
-    void Crea(const QString& sql) {
-        sqlite3* base = nullptr;
-        ASSERT_EQ(sqlite3_open(Ruta(QStringLiteral("datos/DEMO.db")).toUtf8().constData(), &base), SQLITE_OK);
-        RegistraExtensionSql(base);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(base, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
-        sqlite3_free(error);
-        sqlite3_close(base);
+    // An empty database of the server, the script's batches run through the layer.
+    void Crea(const QString& guion) {
+        QFile vacio(Ruta(QStringLiteral("datos/DEMO.db")));
+        ASSERT_TRUE(vacio.open(QIODevice::WriteOnly));
+        vacio.close();
+        Connection cn;
+        try {
+            cn.Open(QStringLiteral("Provider=SQLOLEDB;Server=DEMOSRV;Database=DEMO;"));
+            CargaGuion(cn, guion);
+        } catch (const ErrorEjecucion& e) {
+            FAIL() << e.Description().toStdString();
+        }
     }
     // Connects as the given user, with the administrator check.
     void Conecta(const QString& usuario) {

@@ -7,7 +7,9 @@
 #include <QFile>
 
 #include "DB_Dll.h"
+#include "ErrorEjecucion.h"
 #include "ExtensionSql.h"
+#include "GuionSql.h"
 #include "Sesion.h"
 
 namespace {
@@ -30,10 +32,21 @@ void EjecutaEn(const QString& archivo, const QString& sql) {
     sqlite3_close(db);
 }
 
-QString LeeSql(const QString& nombre) {
-    QFile f(QStringLiteral(PAVENKO_DEMO_DIR "/") + nombre);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nombre.toStdString();
-    return QString::fromUtf8(f.readAll());
+// A demo database as the run script makes it: an empty file of the server, its T-SQL script run batch by batch
+// through the layer, with the loader PavenkoSql uses (whose own tests run it as a process).
+void CreaBase(const QString& archivo, const QString& base, const QString& guion) {
+    QFile vacio(archivo);
+    ASSERT_TRUE(vacio.open(QIODevice::WriteOnly)) << archivo.toStdString();
+    vacio.close();
+    QFile f(QStringLiteral(PAVENKO_DEMO_DIR "/") + guion);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << guion.toStdString();
+    Connection cn;
+    try {
+        cn.Open(QStringLiteral("Provider=SQLOLEDB;Server=DEMOSRV;Database=") + base + QStringLiteral(";"));
+        CargaGuion(cn, DecodificaGuion(f.readAll()));
+    } catch (const ErrorEjecucion& e) {
+        FAIL() << guion.toStdString() << ": " << e.Description().toStdString();
+    }
 }
 
 }  // namespace
@@ -41,12 +54,13 @@ QString LeeSql(const QString& nombre) {
 void ConBaseDemo::SetUp() {
     ConEntorno::SetUp();
     QDir(Carpeta()).mkpath(QStringLiteral("datos"));
-    EjecutaEn(ArchivoBase(QStringLiteral("DEMO")), LeeSql(QStringLiteral("empresa.sql")));
-    EjecutaEn(ArchivoBase(QStringLiteral("TK_ESTADISTICAS")), LeeSql(QStringLiteral("estadisticas.sql")));
     QFile ini(Ruta(QStringLiteral("Servidores.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[DEMOSRV]\r\nMotor=sqlite\r\nCarpeta=datos\r\n");
     ini.close();
+    CreaBase(ArchivoBase(QStringLiteral("DEMO")), QStringLiteral("DEMO"), QStringLiteral("empresa.sql"));
+    CreaBase(ArchivoBase(QStringLiteral("TK_ESTADISTICAS")), QStringLiteral("TK_ESTADISTICAS"),
+             QStringLiteral("estadisticas.sql"));
     sesion().Reinicia();
     FijaTerminacion([this] { ++terminaciones; });
 }

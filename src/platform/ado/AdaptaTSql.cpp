@@ -229,10 +229,7 @@ const Funcion kFunciones[] = {
 
 // The server's other built-in functions: refused by name. A name neither here nor above is unknown to the
 // server too, and gets its error 195.
-bool EsFuncionDelServidor(QStringView w) {
-    static const QHash<QString, bool> kOtras = [] {
-        QHash<QString, bool> h;
-        for (const char* p : {"ROW_NUMBER",
+const char* const kOtras[] = {"ROW_NUMBER",
                               "RANK",
                               "DENSE_RANK",
                               "NTILE",
@@ -335,11 +332,32 @@ bool EsFuncionDelServidor(QStringView w) {
                               "COMPRESS",
                               "DECOMPRESS",
                               "SESSION_CONTEXT",
-                              "CURRENT_TIMESTAMP"})
-            h.insert(QString::fromLatin1(p), true);
+                              "CURRENT_TIMESTAMP",
+                              "APPROX_COUNT_DISTINCT",
+                              "GROUPING_ID",
+                              "CUME_DIST",
+                              "PERCENTILE_CONT",
+                              "PERCENTILE_DISC",
+                              "PERCENT_RANK",
+                              "ATN2",
+                              "COT",
+                              "DEGREES",
+                              "RADIANS",
+                              "STRING_ESCAPE",
+                              "DATETIME2FROMPARTS",
+                              "DATETIMEOFFSETFROMPARTS",
+                              "SMALLDATETIMEFROMPARTS",
+                              "SYSDATETIMEOFFSET",
+                              "TIMEFROMPARTS",
+                              "TODATETIMEOFFSET"};
+
+bool EsFuncionDelServidor(QStringView w) {
+    static const QHash<QString, bool> kIndice = [] {
+        QHash<QString, bool> h;
+        for (const char* p : kOtras) h.insert(QString::fromLatin1(p), true);
         return h;
     }();
-    return kOtras.contains(w.toString().toUpper());
+    return kIndice.contains(w.toString().toUpper());
 }
 
 const Funcion* BuscaFuncion(QStringView w) {
@@ -392,6 +410,18 @@ QString Entrecomilla(const QString& nombre) {
 }
 
 }  // namespace
+
+QStringList FuncionesTraducidas() {
+    QStringList r;
+    for (const Funcion& f : kFunciones) r << QString::fromLatin1(f.nombre);
+    return r;
+}
+
+QStringList FuncionesNoAdmitidas() {
+    QStringList r;
+    for (const char* p : kOtras) r << QString::fromLatin1(p);
+    return r;
+}
 
 ErrorProveedor ErrorNoAdmite(const QString& construccion) {
     return {-2147217837, QStringLiteral("El servidor embebido no admite %1.").arg(construccion), QString(),

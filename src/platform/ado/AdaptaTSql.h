@@ -74,6 +74,11 @@ struct SesionTSql {
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                       const std::function<Resultado(const PasoLote&, const QString&)>& corre);
 
+// The server's function names the translator gives their meaning, and those it refuses by name: the two tables
+// that must agree with the server's own list.
+QStringList FuncionesTraducidas();
+QStringList FuncionesNoAdmitidas();
+
 // The refusal of a construct: a provider error no caller keeps silent, "El servidor embebido no admite ...".
 ErrorProveedor ErrorNoAdmite(const QString& construccion);
 

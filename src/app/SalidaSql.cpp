@@ -1,0 +1,150 @@
+// Result sets and errors written as SQL Server's command-line tool writes them.
+#include "SalidaSql.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The width sqlcmd gives a column of each type; a text shows its declared length (256 when it declares none).
+int AnchoDelTipo(int tipo, long tamano) {
+    switch (tipo) {
+        case ado::adBoolean:
+            return 1;
+        case ado::adTinyInt:
+        case ado::adUnsignedTinyInt:
+            return 3;
+        case ado::adSmallInt:
+            return 6;
+        case ado::adInteger:
+            return 11;
+        case ado::adBigInt:
+            return 20;
+        case ado::adCurrency:
+            return 21;
+        case ado::adSingle:
+            return 14;
+        case ado::adDouble:
+            return 24;
+        case ado::adNumeric:
+            return tamano > 0 ? static_cast<int>(tamano) + 2 : 20;  // decimal(p, s): its digits, sign and point
+        case ado::adDate:
+        case ado::adDBTimeStamp:
+            return 23;
+        case ado::adDBDate:
+            return 10;
+        case ado::adGUID:
+            return 36;
+        default:
+            return tamano > 0 && tamano <= 8000 ? static_cast<int>(tamano) : 256;
+    }
+}
+
+bool EsNumero(int tipo) {
+    switch (tipo) {
+        case ado::adTinyInt:
+        case ado::adUnsignedTinyInt:
+        case ado::adSmallInt:
+        case ado::adInteger:
+        case ado::adBigInt:
+        case ado::adCurrency:
+        case ado::adSingle:
+        case ado::adDouble:
+        case ado::adNumeric:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A value as sqlcmd shows it: the server's forms, not the locale's (a point for decimals, money with four places).
+QString TextoDe(const Variant& v, int tipo) {
+    switch (v.Tipo()) {
+        case TipoVariant::Empty:
+        case TipoVariant::Null:
+            return QStringLiteral("NULL");
+        case TipoVariant::Boolean:
+            return v.ABooleano() ? QStringLiteral("1") : QStringLiteral("0");
+        case TipoVariant::Integer:
+        case TipoVariant::Long:
+            return QString::number(v.ALargo());
+        case TipoVariant::Currency:
+            return QString::number(v.AMoneda().ADouble(), 'f', 4);
+        case TipoVariant::Single:
+        case TipoVariant::Double:
+            return tipo == ado::adCurrency ? QString::number(v.ADouble(), 'f', 4)
+                                           : QString::number(v.ADouble(), 'g', 15);
+        case TipoVariant::Date:
+            return v.AFecha().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        default:
+            return v.ATexto();
+    }
+}
+
+// The severity the server gives its errors: syntax 15, duplicate keys 14, an unknown database 11, others 16.
+int Nivel(long nativo) {
+    switch (nativo) {
+        case 102:
+        case 105:
+        case 113:
+        case 156:
+            return 15;
+        case 2601:
+        case 2627:
+            return 14;
+        case 4060:
+            return 11;
+        default:
+            return 16;
+    }
+}
+
+int LineaDelError(const QString& descripcion, const QString& lote) {
+    static const QRegularExpression citado(QStringLiteral("'([^']+)'"));
+    const QRegularExpressionMatch m = citado.match(descripcion);
+    if (!m.hasMatch()) return 1;
+    const qsizetype donde = lote.indexOf(m.captured(1), 0, Qt::CaseInsensitive);
+    return donde < 0 ? 1 : static_cast<int>(lote.left(donde).count(QLatin1Char('\n'))) + 1;
+}
+
+}  // namespace
+
+QStringList FormateaResultado(Recordset& rs) {
+    const int columnas = static_cast<int>(rs.FieldCount());
+    QList<int> anchos;
+    QList<int> tipos;
+    for (int i = 0; i < columnas; ++i) {
+        Field f = rs.Fields(i);
+        tipos << f.Type();
+        anchos << qMax(AnchoDelTipo(f.Type(), f.DefinedSize()), static_cast<int>(f.Name().size()));
+    }
+    auto linea = [&](const QStringList& celdas, bool alinear) {
+        QStringList partes;
+        for (int i = 0; i < columnas; ++i)
+            partes << (alinear && EsNumero(tipos[i]) ? celdas[i].rightJustified(anchos[i])
+                                                     : celdas[i].leftJustified(anchos[i]));
+        return partes.join(QLatin1Char(' '));
+    };
+    QStringList cabecera, guiones;
+    for (int i = 0; i < columnas; ++i) {
+        cabecera << rs.Fields(i).Name();
+        guiones << QString(anchos[i], QLatin1Char('-'));
+    }
+    QStringList salida{linea(cabecera, false), guiones.join(QLatin1Char(' '))};
+    const QList<QList<Variant>> filas = rs.Eof() ? QList<QList<Variant>>() : rs.GetRows();
+    for (const QList<Variant>& fila : filas) {
+        Q_ASSERT(fila.size() == columnas);
+        QStringList celdas;
+        for (int i = 0; i < columnas; ++i) celdas << TextoDe(fila[i], tipos[i]);
+        salida << linea(celdas, true);
+    }
+    return salida;
+}
+
+QStringList FormateaError(const ErrorProveedor& error, const QString& lote) {
+    if (error.NativeError == 3621) return {error.Description};
+    return {QStringLiteral("Msg %1, Level %2, State 1, Line %3")
+                .arg(error.NativeError)
+                .arg(Nivel(error.NativeError))
+                .arg(LineaDelError(error.Description, lote)),
+            error.Description};
+}
