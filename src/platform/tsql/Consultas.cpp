@@ -1,0 +1,223 @@
+// The SELECT parts of the statement translator: table hints, TOP, select items, ORDER BY, compounds.
+#include "Traductor.h"
+
+#include "Errores.h"
+#include "Funciones.h"
+#include "Palabras.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tsql {
+
+qsizetype Traductor::FinDeSugerencias(qsizetype parentesis) const {
+    bool alguna = false;
+    for (qsizetype k = Sig(parentesis + 1); k < hasta_; k = Sig(k + 1)) {
+        if (EsSimbolo(k, u")")) return alguna ? k + 1 : -1;
+        if (EsSimbolo(k, u",")) continue;
+        if (Tok(k).clase != Clase::Palabra || !EsSugerencia(Texto(k))) return -1;
+        alguna = true;
+    }
+    return -1;
+}
+
+// Skips "TOP n [PERCENT]" or "TOP (n)"; returns the token after it and the rows it keeps (empty for 100
+// PERCENT, which keeps all).
+qsizetype Traductor::SaltaTop(qsizetype top, QString& filas, bool& porcentaje) const {
+    qsizetype k = Sig(top + 1);
+    if (EsSimbolo(k, u"(")) {
+        const qsizetype fin = Cierre(k);
+        if (fin >= hasta_) return -1;
+        for (qsizetype j = k; j <= fin; ++j) filas += Texto(j);
+        k = Sig(fin + 1);
+    } else if (k < hasta_ &&
+               (Tok(k).clase == Clase::Numero || (Tok(k).clase == Clase::Palabra && Texto(k).startsWith(u'@')))) {
+        filas = Texto(k).toString();
+        k = Sig(k + 1);
+    } else {
+        return -1;
+    }
+    porcentaje = Es(k, "PERCENT"_L1);
+    if (porcentaje) {
+        bool numero = false;
+        if (filas.toDouble(&numero) >= 100 && numero) filas.clear();
+        k = Sig(k + 1);
+    }
+    if (Es(k, "WITH"_L1) && Es(Sig(k + 1), "TIES"_L1)) NoAdmite(QStringLiteral("TOP ... WITH TIES"));
+    return k;
+}
+
+// An ORDER BY or GROUP BY item that is an expression sorts and groups under the server's collation.
+void Traductor::CierraItemOrden(Nivel& n, qsizetype k) {
+    if (!n.enOrden || n.itemOrden < 0) return;
+    bool columna = true, numero = false;
+    int cuantos = 0;
+    for (qsizetype j = Sig(n.itemOrden); j < k; j = Sig(j + 1)) {
+        ++cuantos;
+        if (Tok(j).clase == Clase::Numero) numero = true;
+        if (!EsNombre(j) && !EsSimbolo(j, u".")) columna = false;
+    }
+    if (cuantos > 0 && !columna && !(numero && cuantos == 1)) salida_ += u" COLLATE SQLSERVER "_s;
+    n.itemOrden = -1;
+}
+
+// Whether the parenthesis at k encloses a member of a compound: a UNION, EXCEPT or INTERSECT before or after it.
+bool Traductor::EsMiembroEntreParentesis(qsizetype abre) const {
+    const qsizetype antes = Ant(abre), despues = Sig(Cierre(abre) + 1);
+    return Es(antes, "UNION"_L1) || Es(antes, "ALL"_L1) || Es(antes, "EXCEPT"_L1) || Es(antes, "INTERSECT"_L1) ||
+           Es(despues, "UNION"_L1) || Es(despues, "EXCEPT"_L1) || Es(despues, "INTERSECT"_L1);
+}
+
+// Whether the compound the SELECT at k starts removes duplicates: a UNION without ALL, EXCEPT or INTERSECT at its
+// level.
+bool Traductor::CompuestoDistinto(qsizetype k) const {
+    // A member in parentheses belongs to the compound around them, before or after it.
+    auto operador = [this](qsizetype j) {
+        return (Es(j, "UNION"_L1) && !Es(Sig(j + 1), "ALL"_L1)) || Es(j, "EXCEPT"_L1) || Es(j, "INTERSECT"_L1);
+    };
+    qsizetype miembro = k;
+    for (qsizetype abre = Ant(k); EsSimbolo(abre, u"("); abre = Ant(abre)) {
+        if (!EsMiembroEntreParentesis(abre)) break;
+        miembro = abre;
+        k = Cierre(abre);
+    }
+    if (miembro != k) {
+        int nivel = 0;
+        for (qsizetype j = miembro - 1; j >= desde_; --j) {
+            if (EsSimbolo(j, u")")) ++nivel;
+            if (EsSimbolo(j, u"(") && --nivel < 0) break;
+            if (nivel == 0 && operador(j)) return true;
+        }
+    }
+    int nivel = 0;
+    for (qsizetype j = k + 1; j < hasta_; ++j) {
+        if (EsSimbolo(j, u"(")) ++nivel;
+        if (EsSimbolo(j, u")") && --nivel < 0) return false;
+        if (nivel == 0 && operador(j)) return true;
+    }
+    return false;
+}
+
+// The end of an item of a select list (the token k follows it). Where rows are compared (DISTINCT, UNION), an
+// expression compares under the server's collation, and keeps the name SQLite gives it without one: its text.
+// "alias = expression" gets its alias.
+void Traductor::CierraItemSelect(Nivel& n, qsizetype k) {
+    // An AVG written otherwise keeps the name SQLite gave the call.
+    const bool promedio = n.itemSelect >= 0 && n.finPromedio >= 0 && Sig(n.finPromedio + 1) == k && n.alias.isEmpty();
+    bool nombrado = false;
+    if (n.distinto && n.itemSelect >= 0) {
+        const qsizetype fin = n.aliasItem >= 0 ? n.aliasItem : k;
+        bool columna = true, numero = false, todas = false, intercalado = false;
+        int cuantos = 0;
+        for (qsizetype j = Sig(n.itemSelect); j < fin; j = Sig(j + 1)) {
+            ++cuantos;
+            if (Tok(j).clase == Clase::Numero) numero = true;
+            todas = EsSimbolo(j, u"*");
+            if (Es(j, "COLLATE"_L1)) intercalado = true;
+            if (!EsNombre(j) && !EsSimbolo(j, u".")) columna = false;
+        }
+        if (cuantos > 0 && !columna && !todas && !intercalado && !(numero && cuantos == 1)) {
+            const qsizetype en = n.finItem >= 0 ? n.finItem : salida_.size();
+            QString marca = u" COLLATE SQLSERVER"_s;
+            if (n.finItem < 0 && n.alias.isEmpty() && promedio)
+                marca += u" AS \""_s + QString(n.nombrePromedio).replace(u"\""_s, u"\"\""_s) + u'"';
+            else if (n.finItem < 0 && n.alias.isEmpty())
+                marca += u" AS \""_s +
+                         salida_.mid(n.inicioItem, en - n.inicioItem).trimmed().replace(u"\""_s, u"\"\""_s) + u'"';
+            salida_.insert(en, marca + u' ');
+            nombrado = true;
+        }
+    }
+    if (promedio && !nombrado)
+        salida_ += u" AS \""_s + QString(n.nombrePromedio).replace(u"\""_s, u"\"\""_s) + u"\" "_s;
+    n.finPromedio = -1;
+    n.itemSelect = n.inicioItem = n.finItem = n.aliasItem = -1;
+    if (!n.alias.isEmpty()) {
+        salida_ += u" AS "_s + n.alias + u' ';
+        n.alias.clear();
+    }
+}
+
+// The rows a TOP keeps, written when its SELECT ends: a LIMIT at its end; a member of a UNION becomes a
+// subquery with its LIMIT (SQLite limits only a whole compound), before the compound's ORDER BY. A share of
+// the rows names the SELECT once, as a common table expression, and counts it there.
+void Traductor::EscribeLimite(Nivel& n) {
+    if (!n.limite.activo) return;
+    const Limite l = n.limite;
+    n.limite = {};
+    const qsizetype fin = n.compuesto && n.ordenEn > l.inicio ? n.ordenEn : salida_.size();
+    const QString cola = salida_.mid(fin);
+    salida_.truncate(fin);
+    while (!salida_.isEmpty() && EsBlanco(salida_.back())) salida_.chop(1);
+    if (!l.porcentaje) {
+        if (n.compuesto) salida_.insert(l.inicio, u"SELECT * FROM ("_s);
+        salida_ += u" LIMIT "_s + l.filas + (n.compuesto ? u")"_s : QString());
+    } else {
+        // The SELECT is named once and counted there. A table derived in a FROM (never correlated) goes ahead of
+        // the statement as a common table expression, so nesting does not deepen SQLite's parse.
+        const QString nombre = u"tsql_p"_s + QString::number(++contador_);
+        bool entero = false;
+        l.filas.toLongLong(&entero);
+        const QString filas = entero ? u"(COUNT(*) * "_s + l.filas + u" + 99) / 100"_s
+                                     : u"CAST(COUNT(*) * "_s + l.filas + u" / 100.0 + 0.9999999 AS INTEGER)"_s;
+        const QString seleccion = salida_.mid(l.inicio);
+        salida_.truncate(l.inicio);
+        const bool alzable = n.derivada || (&n == &niveles_.front() && !Es(primera_, "WITH"_L1) &&
+                                            (tipo_ == Tipo::Select || tipo_ == Tipo::Insert));
+        if (alzable && !Es(primera_, "WITH"_L1)) {
+            comunes_ << nombre + u" AS MATERIALIZED ("_s + seleccion + u"), "_s + nombre + u"l AS (SELECT * FROM "_s +
+                            nombre + u" LIMIT (SELECT "_s + filas + u" FROM "_s + nombre + u"))"_s;
+            salida_ += u"SELECT * FROM "_s + nombre + u'l';
+        } else {
+            salida_ += u"SELECT * FROM (WITH "_s + nombre + u" AS MATERIALIZED ("_s + seleccion +
+                       u") SELECT * FROM "_s + nombre + u" LIMIT (SELECT "_s + filas + u" FROM "_s + nombre + u"))"_s;
+        }
+    }
+    if (!cola.isEmpty()) salida_ += u' ' + cola;
+}
+
+void Traductor::AgregaTabla(qsizetype k) {
+    k = Sig(k);
+    if (Es(k, "dbo"_L1) && EsSimbolo(Sig(k + 1), u".")) k = Sig(Sig(k + 1) + 1);
+    if (k < hasta_ && (Tok(k).clase == Clase::Nombre || EsNombre(k))) tablas << NombrePlano(Texto(k));
+}
+
+void Traductor::ApuntaTipoDeItem(qsizetype k) {
+    if (sinTiposDeColumna_) return;
+    if (EsSimbolo(k, u"*") || (EsNombre(k) && EsSimbolo(Sig(k + 1), u".") && EsSimbolo(Sig(Sig(k + 1) + 1), u"*"))) {
+        sinTiposDeColumna_ = true;
+        tiposColumnas.clear();
+        return;
+    }
+    QString tipo;
+    if (Tok(k).clase == Clase::Palabra && EsSimbolo(Sig(k + 1), u"(")) {
+        const qsizetype abre = Sig(k + 1);
+        const qsizetype cierra = Cierre(abre);
+        const qsizetype tras = Sig(cierra + 1);
+        const bool solo = tras >= hasta_ || EsSimbolo(tras, u",") || Es(tras, "AS"_L1) || Es(tras, "FROM"_L1) ||
+                          EsNombre(tras) || Tok(tras).clase == Clase::Literal;
+        if (const Funcion* f = BuscaFuncion(Texto(k)); f && solo && cierra < hasta_) {
+            tipo = QString::fromLatin1(f->tipo);
+            if (tipo == u"=") {
+                // The argument's column: its declared type is the result's.
+                qsizetype ultimo = -1;
+                bool columna = true;
+                for (qsizetype j = Sig(abre + 1); j < cierra; j = Sig(j + 1)) {
+                    if (EsNombre(j))
+                        ultimo = j;
+                    else if (!EsSimbolo(j, u".") && !Es(j, "DISTINCT"_L1))
+                        columna = false;
+                }
+                tipo = columna && ultimo >= 0 ? u"="_s + NombrePlano(Texto(ultimo)) : QString();
+                // An average's type is its column's, but a smallint or tinyint one averages as int.
+                if (IgualPalabra(Texto(k), "AVG"_L1) && !tipo.isEmpty()) tipo[0] = u'~';
+            }
+            if (IgualPalabra(Texto(k), "CONVERT"_L1)) {
+                const qsizetype t = Sig(abre + 1);
+                if (t < cierra) tipo = Texto(t).toString();
+            }
+        }
+    }
+    tiposColumnas << tipo;
+}
+
+}  // namespace tsql

@@ -1,0 +1,130 @@
+// The column definitions of CREATE TABLE and ALTER TABLE ADD.
+#include "Traductor.h"
+
+#include "Errores.h"
+#include "Funciones.h"
+#include "Palabras.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tsql {
+
+// Reads a column definition ahead: its name, type, IDENTITY and PRIMARY KEY, so that the pass writes the
+// type SQLite needs where the type stands.
+void Traductor::PlaneaColumna(qsizetype k) {
+    plan_ = {};
+    const qsizetype tipo = Sig(k + 1);
+    if (Es(tipo, "AS"_L1)) NoAdmite(QStringLiteral("columnas calculadas"));
+    if (tipo >= hasta_ || (Tok(tipo).clase != Clase::Palabra && Tok(tipo).clase != Clase::Nombre)) return;
+    plan_.nombre = k;
+    plan_.tipo = tipo;
+    plan_.finTipo = tipo;
+    const QString tipoPlano = NombrePlano(Texto(tipo));
+    const QStringView palabra = tipoPlano;
+    plan_.texto = EsTipoTexto(palabra);
+    plan_.fecha = EsTipoFecha(palabra);
+    if (EsSimbolo(Sig(tipo + 1), u"(")) {
+        plan_.finTipo = Cierre(Sig(tipo + 1));
+        bool numero = false;
+        const qsizetype arg = Sig(Sig(tipo + 1) + 1);
+        if (arg < hasta_) plan_.largo = Texto(arg).toLong(&numero);
+        if (!numero) plan_.largo = -1;
+    }
+    if (EnLista(palabra, {"text"_L1, "ntext"_L1})) plan_.largo = -1;
+    if (EnLista(palabra, {"xml"_L1, "sql_variant"_L1, "geography"_L1, "geometry"_L1, "hierarchyid"_L1, "timestamp"_L1,
+                          "rowversion"_L1, "datetimeoffset"_L1, "time"_L1}))
+        NoAdmite(QStringLiteral("el tipo %1").arg(palabra.toString()));
+    int nivel = 0;
+    bool primaria = false;
+    qsizetype defecto = -1, finDefecto = -1, restriccion = -1;
+    std::vector<std::pair<qsizetype, qsizetype>> noNulo;
+    for (qsizetype j = Sig(plan_.finTipo + 1); j < hasta_; j = Sig(j + 1)) {
+        if (EsSimbolo(j, u"(")) ++nivel;
+        if (EsSimbolo(j, u")") && --nivel < 0) break;
+        if (nivel == 0 && EsSimbolo(j, u",")) break;
+        if (nivel != 0) continue;
+        if (Es(j, "IDENTITY"_L1)) {
+            plan_.identidad = plan_.finIdentidad = j;
+            if (EsSimbolo(Sig(j + 1), u"(")) {
+                plan_.finIdentidad = Cierre(Sig(j + 1));
+                QString argumentos;
+                for (qsizetype a = Sig(j + 1); a <= plan_.finIdentidad && a < hasta_; ++a)
+                    if (Tok(a).clase != Clase::Blanco) argumentos += Texto(a);
+                if (argumentos != u"(1,1)")
+                    NoAdmite(QStringLiteral("IDENTITY con semilla o incremento distintos de 1"));
+            }
+        }
+        if (Es(j, "PRIMARY"_L1) && Es(Sig(j + 1), "KEY"_L1)) primaria = true, plan_.clave = Sig(j + 1);
+        if (Es(j, "COLLATE"_L1)) plan_.collate = true;
+        if (Es(j, "NOT"_L1) && Es(Sig(j + 1), "NULL"_L1)) noNulo.push_back({j, Sig(j + 1)});
+        if (Es(j, "CONSTRAINT"_L1)) restriccion = j;
+        if (Es(j, "DEFAULT"_L1)) {
+            defecto = j;
+            const qsizetype expr = Sig(j + 1);
+            finDefecto = expr;
+            if (EsSimbolo(expr, u"("))
+                finDefecto = Cierre(expr);
+            else if (EsSimbolo(Sig(expr + 1), u"("))
+                finDefecto = Cierre(Sig(expr + 1));
+            if (restriccion >= 0 && Sig(Sig(restriccion + 1) + 1) != j) restriccion = -1;
+        }
+    }
+    // A default that is not a constant: SQLite will not add a column with it. The column is added without it;
+    // the rows there get it when the column may not be null, and a trigger gives it to new rows that leave the
+    // column out.
+    if (tipo_ == Tipo::AlteraTabla && defecto >= 0 && finDefecto < hasta_) {
+        bool llamada = false;
+        for (qsizetype j = Sig(defecto + 1); j <= finDefecto; ++j)
+            if (Tok(j).clase == Clase::Palabra && EsSimbolo(Sig(j + 1), u"(")) llamada = true;
+        if (llamada) {
+            QString valor;
+            TraduceSinDefinicion(Sig(defecto + 1), finDefecto + 1, valor);
+            omitidos_.push_back({restriccion >= 0 ? restriccion : defecto, finDefecto});
+            for (const auto& par : noNulo) omitidos_.push_back(par);
+            const QString columna = NombreSqlite(Texto(k));
+            if (!noNulo.empty())
+                despues << u"UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor + u')';
+            despues << u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s +
+                           Entrecomilla(u"tsql_d_"_s + tablaPlana_ + u'_' + NombrePlano(Texto(k))) +
+                           u" AFTER INSERT ON "_s + tablaSqlite_ + u" FOR EACH ROW WHEN NEW."_s + columna +
+                           u" IS NULL BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor +
+                           u") WHERE rowid = NEW.rowid; END"_s;
+        }
+    }
+    if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla) {
+        // "CONSTRAINT PK PRIMARY KEY (Id)" of the table naming this column alone: the key moves to the column,
+        // the only place SQLite's numbering key can be declared.
+        int nivelTabla = 0;
+        for (qsizetype j = Sig(k + 1); j < hasta_ && nivelTabla >= 0; j = Sig(j + 1)) {
+            if (EsSimbolo(j, u"(")) ++nivelTabla;
+            if (EsSimbolo(j, u")")) --nivelTabla;
+            if (nivelTabla != 0 || !Es(j, "PRIMARY"_L1) || !Es(Sig(j + 1), "KEY"_L1)) continue;
+            qsizetype inicio = j;
+            if (Es(Ant(Ant(j)), "CONSTRAINT"_L1)) inicio = Ant(Ant(j));
+            qsizetype a = Sig(Sig(j + 1) + 1);
+            if (Es(a, "CLUSTERED"_L1) || Es(a, "NONCLUSTERED"_L1)) a = Sig(a + 1);
+            if (!EsSimbolo(a, u"(") || !EsSimbolo(Ant(inicio), u",")) break;
+            const qsizetype columna = Sig(a + 1);
+            qsizetype cierre = Sig(columna + 1);
+            if (Es(cierre, "ASC"_L1)) cierre = Sig(cierre + 1);
+            if (!EsSimbolo(cierre, u")") || columna >= hasta_ ||
+                NombrePlano(Texto(columna)).compare(NombrePlano(Texto(k)), Qt::CaseInsensitive) != 0)
+                break;
+            omitidos_.push_back({Ant(inicio), cierre});
+            plan_.claveDeTabla = true;
+            primaria = true;
+            break;
+        }
+    }
+    if (plan_.identidad >= 0 && !primaria) {
+        if (tipo_ == Tipo::AlteraTabla) NoAdmite(QStringLiteral("agregar una columna IDENTITY a una tabla"));
+        NoAdmite(QStringLiteral("IDENTITY en una columna que no es la clave primaria"));
+    }
+}
+
+void Traductor::TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& texto) {
+    Traductor expresion(s_, t_, desde, hasta, contador_);
+    texto = expresion.Traduce();
+}
+
+}  // namespace tsql
