@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "Ado.h"
+#include "Motor.h"
 
 // One step of a translated batch.
 struct PasoLote {

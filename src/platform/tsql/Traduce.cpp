@@ -1,9 +1,9 @@
 #include "Traductor.h"
 
-#include "Ado.h"
 #include "ErrorEjecucion.h"
 #include "Errores.h"
 #include "Funciones.h"
+#include "Motor.h"
 #include "Palabras.h"
 
 using namespace Qt::StringLiterals;
