@@ -195,7 +195,7 @@ void Traductor::ApuntaTipoDeItem(qsizetype k) {
         const qsizetype tras = Sig(cierra + 1);
         const bool solo = tras >= hasta_ || EsSimbolo(tras, u",") || Es(tras, "AS"_L1) || Es(tras, "FROM"_L1) ||
                           EsNombre(tras) || Tok(tras).clase == Clase::Literal;
-        if (const Funcion* f = BuscaFuncion(Texto(k)); f && solo && cierra < hasta_) {
+        if (const FuncionTSql* f = BuscaFuncion(Texto(k)); f && solo && cierra < hasta_) {
             tipo = QString::fromLatin1(f->tipo);
             if (tipo == u"=") {
                 // The argument's column: its declared type is the result's.

@@ -7,48 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace tsql {
 
-const Funcion kFunciones[] = {
-    {"COUNT", nullptr, "int"},
-    {"COUNT_BIG", "COUNT", "bigint"},
-    {"SUM", nullptr, "="},
-    {"MIN", nullptr, "="},
-    {"MAX", nullptr, "="},
-    {"AVG", nullptr, "="},
-    {"ISNULL", "IFNULL", "="},
-    {"COALESCE", nullptr, ""},
-    {"NULLIF", nullptr, "="},
-    {"ABS", nullptr, "="},
-    {"ROUND", "tsql_round", "="},
-    {"FLOOR", "tsql_floor", "="},
-    {"CEILING", "tsql_ceiling", "="},
-    {"SIGN", "tsql_sign", "="},
-    {"POWER", "tsql_power", "="},
-    {"SQRT", "tsql_sqrt", "float"},
-    {"REPLICATE", "tsql_replicate", ""},
-    {"SPACE", "tsql_space", ""},
-    {"REVERSE", "tsql_reverse", ""},
-    {"LEN", nullptr, "int"},
-    {"CHARINDEX", nullptr, "int"},
-    {"LTRIM", nullptr, ""},
-    {"RTRIM", nullptr, ""},
-    {"UPPER", nullptr, ""},
-    {"LOWER", nullptr, ""},
-    {"LEFT", "tsql_left", ""},
-    {"RIGHT", "tsql_right", ""},
-    {"SUBSTRING", "tsql_substring", ""},
-    {"REPLACE", "tsql_replace", ""},
-    {"GETDATE", nullptr, "datetime"},
-    {"DATEADD", nullptr, "datetime", true},
-    {"DATEDIFF", nullptr, "int", true},
-    {"DATEPART", nullptr, "int", true},
-    {"YEAR", "datepart", "int", false, "year"},
-    {"MONTH", "datepart", "int", false, "month"},
-    {"DAY", "datepart", "int", false, "day"},
-    {"SCOPE_IDENTITY", "tsql_identidad", "numeric"},
-    {"CONVERT", nullptr, ""},
-    {"CAST", "tsql_cast", ""},
-};
-
 // The server's other built-in functions: refused by name. A name neither here nor above is unknown to the
 // server too, and gets its error 195.
 bool EsFuncionDelServidor(QStringView w) {
@@ -164,9 +122,9 @@ bool EsFuncionDelServidor(QStringView w) {
     return kOtras.contains(w.toString().toUpper());
 }
 
-const Funcion* BuscaFuncion(QStringView w) {
-    for (const Funcion& f : kFunciones)
-        if (w.compare(QLatin1StringView(f.nombre), Qt::CaseInsensitive) == 0) return &f;
+const FuncionTSql* BuscaFuncion(QStringView w) {
+    for (const FuncionTSql& f : kFuncionesTSql)
+        if (w.compare(QLatin1StringView(f.servidor), Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }
 

@@ -605,7 +605,7 @@ QString Traductor::Traduce() {
             continue;
         }
         if (EsLlamada(k)) {
-            const Funcion* f = BuscaFuncion(w);
+            const FuncionTSql* f = BuscaFuncion(w);
             if (!f && EsFuncionDelServidor(w)) NoAdmite(QStringLiteral("la función %1").arg(w.toString().toUpper()));
             if (!f)
                 throw ErrorMotor({{Err::ErrorSentencia,
