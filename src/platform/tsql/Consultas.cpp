@@ -188,7 +188,7 @@ void Traductor::ApuntaTipoDeItem(qsizetype k) {
         tiposColumnas.clear();
         return;
     }
-    QString tipo;
+    TipoColumna tipo;
     if (Tok(k).clase == Clase::Palabra && EsSimbolo(Sig(k + 1), u"(")) {
         const qsizetype abre = Sig(k + 1);
         const qsizetype cierra = Cierre(abre);
@@ -196,8 +196,9 @@ void Traductor::ApuntaTipoDeItem(qsizetype k) {
         const bool solo = tras >= hasta_ || EsSimbolo(tras, u",") || Es(tras, "AS"_L1) || Es(tras, "FROM"_L1) ||
                           EsNombre(tras) || Tok(tras).clase == Clase::Literal;
         if (const FuncionTSql* f = BuscaFuncion(Texto(k)); f && solo && cierra < hasta_) {
-            tipo = QString::fromLatin1(f->tipo);
-            if (tipo == u"=") {
+            const QLatin1StringView informado(f->tipo);
+            if (!informado.isEmpty() && informado != "="_L1) tipo = {TipoColumna::Origen::Escrito, informado};
+            if (informado == "="_L1) {
                 // The argument's column: its declared type is the result's.
                 qsizetype ultimo = -1;
                 bool columna = true;
@@ -207,13 +208,14 @@ void Traductor::ApuntaTipoDeItem(qsizetype k) {
                     else if (!EsSimbolo(j, u".") && !Es(j, "DISTINCT"_L1))
                         columna = false;
                 }
-                tipo = columna && ultimo >= 0 ? u"="_s + NombrePlano(Texto(ultimo)) : QString();
-                // An average's type is its column's, but a smallint or tinyint one averages as int.
-                if (IgualPalabra(Texto(k), "AVG"_L1) && !tipo.isEmpty()) tipo[0] = u'~';
+                if (columna && ultimo >= 0)
+                    tipo = {IgualPalabra(Texto(k), "AVG"_L1) ? TipoColumna::Origen::PromedioDeColumna
+                                                             : TipoColumna::Origen::DeColumna,
+                            NombrePlano(Texto(ultimo))};
             }
             if (IgualPalabra(Texto(k), "CONVERT"_L1)) {
                 const qsizetype t = Sig(abre + 1);
-                if (t < cierra) tipo = Texto(t).toString();
+                if (t < cierra) tipo = {TipoColumna::Origen::Escrito, Texto(t).toString()};
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "AdaptaTSql.h"
 #include "Tokens.h"
 
 namespace tsql {
@@ -25,7 +26,7 @@ class Traductor {
     QStringList previas;    // statements that must run before this one (triggers a dropped column leaves broken)
     QString rehaceTipos;    // a table whose integer and decimal triggers are made again after this one
     QStringList asignadas;  // SELECT @v = ...: the variables, in column order
-    QStringList tiposColumnas;
+    QList<TipoColumna> tiposColumnas;
     QStringList tablas;
     bool cuenta = false;
     bool definicion = false;
