@@ -1,4 +1,4 @@
-// The column definitions of CREATE TABLE and ALTER TABLE ADD.
+// The column definitions of CREATE TABLE and ALTER TABLE ADD, and the triggers of their typed columns.
 #include "Traductor.h"
 
 #include "Errores.h"
@@ -125,6 +125,86 @@ void Traductor::PlaneaColumna(qsizetype k) {
 void Traductor::TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& texto) {
     Traductor expresion(s_, t_, desde, hasta, contador_);
     texto = expresion.Traduce();
+}
+
+// A column's type, at its first token: INTEGER for IDENTITY (SQLite's key that numbers itself), the server's
+// collation on texts and dates, and the declared length checked as the server checks it; IDENTITY(1,1) goes, and
+// the IDENTITY column's PRIMARY KEY gets AUTOINCREMENT. Date, integer and decimal columns are noted for their
+// triggers. True when k was part of the definition, now at its end.
+bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
+    const Token t = Tok(k);
+    if (plan_.identidad == k) {
+        CopiaHasta(t.ini);
+        copiaDesde_ = FinDe(plan_.finIdentidad);
+        k = plan_.finIdentidad;
+        return true;
+    }
+    if (plan_.clave == k && plan_.identidad >= 0) {
+        CopiaHasta(FinDe(k));
+        salida_ += u" AUTOINCREMENT"_s;
+        return true;
+    }
+    if (plan_.tipo != k) return false;
+    const QStringView w = Texto(k);
+    CopiaHasta(t.ini);
+    if (plan_.identidad >= 0) {
+        salida_ += plan_.claveDeTabla ? u"INTEGER PRIMARY KEY AUTOINCREMENT"_s : u"INTEGER"_s;
+    } else {
+        salida_ += NombrePlano(w);
+        salida_ += QStringView(s_).mid(FinDe(k), FinDe(plan_.finTipo) - FinDe(k));
+    }
+    // A date column keeps texts as texts ("20241226" is not the number 20241226): TEXT affinity, the declared type
+    // still read as its first word.
+    if (plan_.fecha) salida_ += u" TEXT"_s;
+    copiaDesde_ = FinDe(plan_.finTipo);
+    const QString nombre = NombreSqlite(Texto(plan_.nombre));
+    if ((plan_.texto || plan_.fecha) && !plan_.collate) salida_ += u" COLLATE SQLSERVER"_s;
+    if (plan_.texto && plan_.largo > 0)
+        salida_ += u" CONSTRAINT tsql_8152 CHECK (length(rtrim("_s + nombre + u", ' ')) <= "_s +
+                   QString::number(plan_.largo) + u')';
+    if (plan_.fecha) fechas_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), NombrePlano(w).toLower()});
+    if (plan_.identidad < 0 && EsTipoExacto(NombrePlano(w))) {
+        QString tipo = NombrePlano(w).toLower();
+        for (qsizetype j = Sig(k + 1); j <= plan_.finTipo && j < hasta_; j = Sig(j + 1)) tipo += Texto(j);
+        numeros_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), tipo});
+    }
+    k = plan_.finTipo;
+    return true;
+}
+
+// The triggers a table's typed columns need, a pair after INSERT and after UPDATE OF the columns, the body the
+// same. Dates are kept in one form whatever form they are written in: a pair for each date column. Integer and
+// decimal columns keep what the server would store (a fraction truncated in an integer column, the declared scale
+// rounded, a text converted, or the server's error 245, 8114, 8115): one pair for all of a table's such columns,
+// as each trigger adds to the cost of preparing a statement on it.
+void Traductor::EscribeDisparadores() {
+    const QString crea = u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s;
+    auto pareja = [&](const QString& nombre, const QString& columnas, const QString& cuerpo) {
+        despues << crea + Entrecomilla(nombre + u"_i"_s) + u" AFTER INSERT ON "_s + tablaSqlite_ + cuerpo;
+        despues << crea + Entrecomilla(nombre + u"_u"_s) + u" AFTER UPDATE OF "_s + columnas + u" ON "_s +
+                       tablaSqlite_ + cuerpo;
+    };
+    for (const ColumnaTipada& c : fechas_) {
+        const QString condicion = c.tipo == u"date" ? u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0 OR substr(NEW."_s +
+                                                          c.nombre + u", 12) <> '00:00:00.000'"_s
+                                                    : u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0"_s;
+        pareja(u"tsql_f_"_s + tablaPlana_ + u'_' + c.plano, c.nombre,
+               u" FOR EACH ROW WHEN "_s + condicion + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + c.nombre +
+                   u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s);
+    }
+    if (numeros_.empty()) return;
+    QStringList fuera, conversiones, columnas;
+    for (const ColumnaTipada& c : numeros_) {
+        const QString tipo = u'\'' + QString(c.tipo).replace(u"'"_s, u"''"_s) + u'\'';
+        fuera << u"tsql_fuera_de_tipo(NEW."_s + c.nombre + u", "_s + tipo + u')';
+        conversiones << c.nombre + u" = tsql_cast(NEW."_s + c.nombre + u", "_s + tipo + u')';
+        columnas << c.nombre;
+    }
+    // ALTER TABLE ADD names its column, so that a table's columns added one by one get their own triggers.
+    const QString nombre = tipo_ == Tipo::AlteraTabla ? tablaPlana_ + u'_' + numeros_.front().plano : tablaPlana_;
+    pareja(u"tsql_n_"_s + nombre, columnas.join(u", "_s),
+           u" FOR EACH ROW WHEN "_s + fuera.join(u" OR "_s) + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s +
+               conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s);
 }
 
 }  // namespace tsql

@@ -181,4 +181,30 @@ QString Traductor::Promedio(qsizetype k, QString& primero) const {
            u") AS INTEGER) ELSE AVG("_s + argumento + u") END"_s;
 }
 
+// AVG(x) in place: tsql_avg with its flag, the whole call written or only its name (the argument then translated
+// as it comes, after the flag). A select item that is such an AVG keeps the name the server gives its column.
+// False when AVG stays SQLite's.
+bool Traductor::TraducePromedio(qsizetype& k, Nivel& n) {
+    QString primero;
+    const QString promedio = Promedio(k, primero);
+    if (promedio.isEmpty()) return false;
+    CopiaHasta(Tok(k).ini);
+    salida_ += promedio;
+    const qsizetype cierra = Cierre(Sig(k + 1));
+    if (n.listaSelect && n.itemSelect == k) {
+        n.finPromedio = cierra;
+        n.nombrePromedio.clear();
+        for (qsizetype j = k; j <= cierra; ++j)
+            n.nombrePromedio += Tok(j).clase == Clase::Nombre ? NombreSqlite(Texto(j)) : Texto(j).toString();
+    }
+    if (primero.isEmpty()) {
+        k = cierra;
+        copiaDesde_ = FinDe(k);
+    } else {
+        Salta(k);
+        antes_.push_back({Sig(Sig(k + 1) + 1), primero});
+    }
+    return true;
+}
+
 }  // namespace tsql

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace tsql {
 class Traductor {
   public:
     Traductor(const QString& s, const std::vector<Token>& t, qsizetype desde, qsizetype hasta, int& contador)
-        : s_(s), t_(t), desde_(desde), hasta_(hasta), contador_(contador) {}
+        : s_(s), t_(t), desde_(desde), hasta_(hasta), contador_(contador) {
+        Q_ASSERT(0 <= desde && desde <= hasta && hasta <= qsizetype(t.size()));
+    }
 
     QString Traduce();
 
@@ -133,6 +136,33 @@ class Traductor {
     }
     void Salta(qsizetype k) { copiaDesde_ = FinDe(k); }
 
+    // The pass, in its order: the statement's kind and head, each token, the end.
+    void Clasifica();
+    void TraduceCabeza();
+    void TraduceCabezaDeTabla(qsizetype k);
+    void TraduceAccionDeAlter(qsizetype accion);
+    void TraduceToken(qsizetype& k);
+    bool Omite(qsizetype& k);
+    void AnotaInicios(qsizetype k, Nivel& n);
+    bool EmpiezaItem(qsizetype& k, Nivel& n);
+    bool EscribeTipoDeColumna(qsizetype& k);
+    void TraduceSimbolo(qsizetype& k, Nivel& n);
+    void AbreNivel(qsizetype& k, Nivel& n);
+    void CierraNivel(qsizetype k, Nivel& n);
+    void TraduceNombre(qsizetype& k, const Nivel& n);
+    bool TraduceArgumento(qsizetype& k);
+    void TraduceReservada(qsizetype& k, Nivel& n);
+    void TraduceSelect(qsizetype& k, Nivel& n);
+    void TraduceTipoDeCast(qsizetype& k, Nivel& n);
+    bool TraduceClausula(qsizetype& k, Nivel& n);
+    void TraduceFrom(qsizetype k);
+    void TraduceOtraReservada(qsizetype& k);
+    void TraducePalabra(qsizetype& k, Nivel& n);
+    void TraduceLlamada(qsizetype& k, Nivel& n);
+    bool TraducePromedio(qsizetype& k, Nivel& n);
+    void CierraSentencia();
+    void EscribeDisparadores();
+
     qsizetype FinDeSugerencias(qsizetype parentesis) const;
     qsizetype SaltaTop(qsizetype top, QString& filas, bool& porcentaje) const;
     bool EsOperandoFinal(qsizetype k) const;
@@ -161,6 +191,7 @@ class Traductor {
     qsizetype copiaDesde_ = 0;
     std::vector<Nivel> niveles_;
     qsizetype primera_ = -1;
+    qsizetype nombreTabla_ = -1;  // the table's name in CREATE TABLE and ALTER TABLE
     enum class Tipo { Otra, Select, Insert, Update, Delete, CreaTabla, AlteraTabla, Crea, Borra } tipo_ = Tipo::Otra;
     bool sinTiposDeColumna_ = false;
     // Pending rewrites named by the token they wait for.
