@@ -209,6 +209,8 @@ class Analizador {
         return tipo;
     }
 
+    // One instruction of the batch from k, k left past it: control flow, transactions and variables read into
+    // steps here, the statements SQLite runs translated; the server's other instructions refused by name.
     void Instruccion(qsizetype& k) {
         k = Sig(k);
         if (k >= n_) return;
@@ -220,147 +222,12 @@ class Analizador {
         if (t.clase != Clase::Palabra && !EsSimbolo(k, u"(")) Sintaxis(k);
         const QStringView w = Texto(k);
 
-        if (Es(k, "IF"_L1)) {
-            const qsizetype desde = Sig(k + 1);
-            qsizetype fin = desde;
-            int nivel = 0, casos = 0;
-            for (; fin < n_; fin = Sig(fin + 1)) {
-                if (EsSimbolo(fin, u"(")) ++nivel;
-                if (EsSimbolo(fin, u")")) --nivel;
-                if (nivel != 0 || Tok(fin).clase != Clase::Palabra) continue;
-                if (Es(fin, "CASE"_L1)) ++casos;
-                if (Es(fin, "END"_L1) && casos > 0) {
-                    --casos;
-                    continue;
-                }
-                if (casos == 0 && EmpiezaSentencia(Texto(fin))) break;
-            }
-            if (fin <= desde || fin >= n_) Sintaxis(fin);
-            QString condicion;
-            Traduce(desde, fin, condicion);
-            const size_t si = lote_.pasos.size();
-            Agrega(PasoLote::Clase::Si, u"SELECT CASE WHEN "_s + condicion + u" THEN 1 ELSE 0 END"_s);
-            k = fin;
-            Instruccion(k);
-            k = Sig(k);
-            while (EsSimbolo(k, u";")) k = Sig(k + 1);
-            if (Es(k, "ELSE"_L1)) {
-                const size_t salta = lote_.pasos.size();
-                Agrega(PasoLote::Clase::Salta, QString());
-                lote_.pasos[si].destino = static_cast<int>(lote_.pasos.size());
-                k = Sig(k + 1);
-                Instruccion(k);
-                lote_.pasos[salta].destino = static_cast<int>(lote_.pasos.size());
-            } else {
-                lote_.pasos[si].destino = static_cast<int>(lote_.pasos.size());
-            }
-            return;
-        }
-        if (Es(k, "BEGIN"_L1)) {
-            const qsizetype s = Sig(k + 1);
-            if (Es(s, "TRY"_L1) || Es(s, "CATCH"_L1)) NoAdmite(QStringLiteral("BEGIN TRY ... CATCH"));
-            if (Es(s, "DISTRIBUTED"_L1)) NoAdmite(QStringLiteral("las transacciones distribuidas"));
-            if (Es(s, "TRAN"_L1) || Es(s, "TRANSACTION"_L1) || Es(s, "WORK"_L1) || s >= n_ || EsSimbolo(s, u";") ||
-                EsGo(s)) {
-                k = Es(s, "TRAN"_L1) || Es(s, "TRANSACTION"_L1) || Es(s, "WORK"_L1) ? Sig(s + 1) : s;
-                SaltaNombreDeTransaccion(k);
-                Agrega(PasoLote::Clase::Sentencia, u"BEGIN"_s);
-                return;
-            }
-            // A block: its statements up to END.
-            k = s;
-            while (k < n_ && !Es(k, "END"_L1)) {
-                Instruccion(k);
-                k = Sig(k);
-            }
-            if (k >= n_) Sintaxis(k);
-            k = Sig(k + 1);
-            return;
-        }
-        if (Es(k, "COMMIT"_L1) || Es(k, "ROLLBACK"_L1)) {
-            const bool confirma = Es(k, "COMMIT"_L1);
-            qsizetype s = Sig(k + 1);
-            if (Es(s, "TRAN"_L1) || Es(s, "TRANSACTION"_L1) || Es(s, "WORK"_L1)) s = Sig(s + 1);
-            QString punto;
-            if (s < n_ && (Tok(s).clase == Clase::Palabra || Tok(s).clase == Clase::Nombre) &&
-                !EmpiezaSentencia(Texto(s)) && !EsGo(s)) {
-                punto = NombrePlano(Texto(s));
-                s = Sig(s + 1);
-            }
-            k = s;
-            if (!confirma && !punto.isEmpty() && puntos_.contains(punto.toLower()))
-                Agrega(PasoLote::Clase::Sentencia, u"ROLLBACK TO "_s + Entrecomilla(punto));
-            else
-                Agrega(PasoLote::Clase::Sentencia, confirma ? u"COMMIT"_s : u"ROLLBACK"_s);
-            return;
-        }
-        if (Es(k, "SAVE"_L1)) {
-            qsizetype s = Sig(k + 1);
-            if (!Es(s, "TRAN"_L1) && !Es(s, "TRANSACTION"_L1)) Sintaxis(s);
-            s = Sig(s + 1);
-            if (s >= n_ || (Tok(s).clase != Clase::Palabra && Tok(s).clase != Clase::Nombre)) Sintaxis(s);
-            const QString punto = NombrePlano(Texto(s));
-            puntos_ << punto.toLower();
-            Agrega(PasoLote::Clase::Sentencia, u"SAVEPOINT "_s + Entrecomilla(punto));
-            k = Sig(s + 1);
-            return;
-        }
-        if (Es(k, "DECLARE"_L1)) {
-            qsizetype j = Sig(k + 1);
-            const qsizetype fin = FinDeSentencia(k);
-            for (;;) {
-                if (j >= fin || Tok(j).clase != Clase::Palabra || !Texto(j).startsWith(u'@')) Sintaxis(j);
-                const QString variable = Texto(j).toString();
-                j = Sig(j + 1);
-                if (Es(j, "AS"_L1)) j = Sig(j + 1);
-                if (Es(j, "TABLE"_L1)) NoAdmite(QStringLiteral("las variables de tabla"));
-                if (Es(j, "CURSOR"_L1) || Es(j, "CURSOR"_L1)) NoAdmite(QStringLiteral("los cursores"));
-                if (j >= fin || (Tok(j).clase != Clase::Palabra && Tok(j).clase != Clase::Nombre)) Sintaxis(j);
-                const qsizetype inicioTipo = j;
-                j = Sig(j + 1);
-                if (EsSimbolo(j, u"(")) {
-                    while (j < fin && !EsSimbolo(j, u")")) ++j;
-                    j = Sig(j + 1);
-                }
-                QString tipo;
-                for (qsizetype x = inicioTipo; x < j && x < fin; x = Sig(x + 1))
-                    tipo += Tok(x).clase == Clase::Nombre ? NombrePlano(Texto(x)) : Texto(x).toString();
-                tipos_.insert(variable.toLower(), TipoDeVariable(tipo));
-                Agrega(PasoLote::Clase::Declara, QString(), {variable});
-                qsizetype finValor = j;
-                if (EsSimbolo(j, u"=")) {
-                    int nivel = 0;
-                    for (finValor = Sig(j + 1); finValor < fin; finValor = Sig(finValor + 1)) {
-                        if (EsSimbolo(finValor, u"(")) ++nivel;
-                        if (EsSimbolo(finValor, u")")) --nivel;
-                        if (nivel == 0 && EsSimbolo(finValor, u",")) break;
-                    }
-                    AgregaAsignacion(variable, Sig(j + 1), finValor);
-                }
-                if (!EsSimbolo(finValor, u",")) break;
-                j = Sig(finValor + 1);
-            }
-            k = fin;
-            return;
-        }
-        if (Es(k, "SET"_L1)) {
-            const qsizetype s = Sig(k + 1);
-            const qsizetype fin = FinDeSentencia(k);
-            if (s < n_ && Tok(s).clase == Clase::Palabra && Texto(s).startsWith(u'@')) {
-                const qsizetype igual = Sig(s + 1);
-                if (!EsSimbolo(igual, u"=")) {
-                    if (Tok(igual).clase == Clase::Simbolo && EsSimbolo(Sig(igual + 1), u"="))
-                        NoAdmite(QStringLiteral("la asignación compuesta %1=").arg(Texto(igual).toString()));
-                    Sintaxis(igual);
-                }
-                AgregaAsignacion(Texto(s).toString(), Sig(igual + 1), fin);
-                k = fin;
-                return;
-            }
-            Opcion(s, fin);
-            k = fin;
-            return;
-        }
+        if (Es(k, "IF"_L1)) return Si(k);
+        if (Es(k, "BEGIN"_L1)) return Empieza(k);
+        if (Es(k, "COMMIT"_L1) || Es(k, "ROLLBACK"_L1)) return TerminaTransaccion(k);
+        if (Es(k, "SAVE"_L1)) return Guarda(k);
+        if (Es(k, "DECLARE"_L1)) return Declara(k);
+        if (Es(k, "SET"_L1)) return Asigna(k);
         if (EnLista(w,
                     {"EXEC"_L1,        "EXECUTE"_L1,  "MERGE"_L1,      "WHILE"_L1,     "PRINT"_L1,    "RETURN"_L1,
                      "USE"_L1,         "GOTO"_L1,     "RAISERROR"_L1,  "THROW"_L1,     "WAITFOR"_L1,  "OPEN"_L1,
@@ -381,6 +248,156 @@ class Analizador {
             return;
         }
         AgregaSentencia(k, fin);
+        k = fin;
+    }
+
+    // IF condition statement [ELSE statement]: a step that tests the condition and jumps past the statement
+    // when it is false, and past the ELSE part from the end of the IF part.
+    void Si(qsizetype& k) {
+        const qsizetype desde = Sig(k + 1);
+        qsizetype fin = desde;
+        int nivel = 0, casos = 0;
+        for (; fin < n_; fin = Sig(fin + 1)) {
+            if (EsSimbolo(fin, u"(")) ++nivel;
+            if (EsSimbolo(fin, u")")) --nivel;
+            if (nivel != 0 || Tok(fin).clase != Clase::Palabra) continue;
+            if (Es(fin, "CASE"_L1)) ++casos;
+            if (Es(fin, "END"_L1) && casos > 0) {
+                --casos;
+                continue;
+            }
+            if (casos == 0 && EmpiezaSentencia(Texto(fin))) break;
+        }
+        if (fin <= desde || fin >= n_) Sintaxis(fin);
+        QString condicion;
+        Traduce(desde, fin, condicion);
+        const size_t si = lote_.pasos.size();
+        Agrega(PasoLote::Clase::Si, u"SELECT CASE WHEN "_s + condicion + u" THEN 1 ELSE 0 END"_s);
+        k = fin;
+        Instruccion(k);
+        k = Sig(k);
+        while (EsSimbolo(k, u";")) k = Sig(k + 1);
+        if (Es(k, "ELSE"_L1)) {
+            const size_t salta = lote_.pasos.size();
+            Agrega(PasoLote::Clase::Salta, QString());
+            lote_.pasos[si].destino = static_cast<int>(lote_.pasos.size());
+            k = Sig(k + 1);
+            Instruccion(k);
+            lote_.pasos[salta].destino = static_cast<int>(lote_.pasos.size());
+        } else {
+            lote_.pasos[si].destino = static_cast<int>(lote_.pasos.size());
+        }
+    }
+
+    // BEGIN [TRAN|TRANSACTION|WORK] [name] begins a transaction; BEGIN alone a block, its statements up to END.
+    // BEGIN TRY and distributed transactions are refused.
+    void Empieza(qsizetype& k) {
+        const qsizetype s = Sig(k + 1);
+        if (Es(s, "TRY"_L1) || Es(s, "CATCH"_L1)) NoAdmite(QStringLiteral("BEGIN TRY ... CATCH"));
+        if (Es(s, "DISTRIBUTED"_L1)) NoAdmite(QStringLiteral("las transacciones distribuidas"));
+        if (Es(s, "TRAN"_L1) || Es(s, "TRANSACTION"_L1) || Es(s, "WORK"_L1) || s >= n_ || EsSimbolo(s, u";") ||
+            EsGo(s)) {
+            k = Es(s, "TRAN"_L1) || Es(s, "TRANSACTION"_L1) || Es(s, "WORK"_L1) ? Sig(s + 1) : s;
+            SaltaNombreDeTransaccion(k);
+            Agrega(PasoLote::Clase::Sentencia, u"BEGIN"_s);
+            return;
+        }
+        // A block: its statements up to END.
+        k = s;
+        while (k < n_ && !Es(k, "END"_L1)) {
+            Instruccion(k);
+            k = Sig(k);
+        }
+        if (k >= n_) Sintaxis(k);
+        k = Sig(k + 1);
+    }
+
+    // COMMIT and ROLLBACK [TRAN] [name]: a rollback to a savepoint SAVE TRAN named is SQLite's ROLLBACK TO.
+    void TerminaTransaccion(qsizetype& k) {
+        const bool confirma = Es(k, "COMMIT"_L1);
+        qsizetype s = Sig(k + 1);
+        if (Es(s, "TRAN"_L1) || Es(s, "TRANSACTION"_L1) || Es(s, "WORK"_L1)) s = Sig(s + 1);
+        QString punto;
+        if (s < n_ && (Tok(s).clase == Clase::Palabra || Tok(s).clase == Clase::Nombre) &&
+            !EmpiezaSentencia(Texto(s)) && !EsGo(s)) {
+            punto = NombrePlano(Texto(s));
+            s = Sig(s + 1);
+        }
+        k = s;
+        if (!confirma && !punto.isEmpty() && puntos_.contains(punto.toLower()))
+            Agrega(PasoLote::Clase::Sentencia, u"ROLLBACK TO "_s + Entrecomilla(punto));
+        else
+            Agrega(PasoLote::Clase::Sentencia, confirma ? u"COMMIT"_s : u"ROLLBACK"_s);
+    }
+
+    // SAVE TRAN name is SQLite's SAVEPOINT.
+    void Guarda(qsizetype& k) {
+        qsizetype s = Sig(k + 1);
+        if (!Es(s, "TRAN"_L1) && !Es(s, "TRANSACTION"_L1)) Sintaxis(s);
+        s = Sig(s + 1);
+        if (s >= n_ || (Tok(s).clase != Clase::Palabra && Tok(s).clase != Clase::Nombre)) Sintaxis(s);
+        const QString punto = NombrePlano(Texto(s));
+        puntos_ << punto.toLower();
+        Agrega(PasoLote::Clase::Sentencia, u"SAVEPOINT "_s + Entrecomilla(punto));
+        k = Sig(s + 1);
+    }
+
+    // DECLARE @v type [= value], ...: each variable declared with its type, and assigned when a value follows.
+    // Table variables and cursors are refused.
+    void Declara(qsizetype& k) {
+        qsizetype j = Sig(k + 1);
+        const qsizetype fin = FinDeSentencia(k);
+        for (;;) {
+            if (j >= fin || Tok(j).clase != Clase::Palabra || !Texto(j).startsWith(u'@')) Sintaxis(j);
+            const QString variable = Texto(j).toString();
+            j = Sig(j + 1);
+            if (Es(j, "AS"_L1)) j = Sig(j + 1);
+            if (Es(j, "TABLE"_L1)) NoAdmite(QStringLiteral("las variables de tabla"));
+            if (Es(j, "CURSOR"_L1) || Es(j, "CURSOR"_L1)) NoAdmite(QStringLiteral("los cursores"));
+            if (j >= fin || (Tok(j).clase != Clase::Palabra && Tok(j).clase != Clase::Nombre)) Sintaxis(j);
+            const qsizetype inicioTipo = j;
+            j = Sig(j + 1);
+            if (EsSimbolo(j, u"(")) {
+                while (j < fin && !EsSimbolo(j, u")")) ++j;
+                j = Sig(j + 1);
+            }
+            QString tipo;
+            for (qsizetype x = inicioTipo; x < j && x < fin; x = Sig(x + 1))
+                tipo += Tok(x).clase == Clase::Nombre ? NombrePlano(Texto(x)) : Texto(x).toString();
+            tipos_.insert(variable.toLower(), TipoDeVariable(tipo));
+            Agrega(PasoLote::Clase::Declara, QString(), {variable});
+            qsizetype finValor = j;
+            if (EsSimbolo(j, u"=")) {
+                int nivel = 0;
+                for (finValor = Sig(j + 1); finValor < fin; finValor = Sig(finValor + 1)) {
+                    if (EsSimbolo(finValor, u"(")) ++nivel;
+                    if (EsSimbolo(finValor, u")")) --nivel;
+                    if (nivel == 0 && EsSimbolo(finValor, u",")) break;
+                }
+                AgregaAsignacion(variable, Sig(j + 1), finValor);
+            }
+            if (!EsSimbolo(finValor, u",")) break;
+            j = Sig(finValor + 1);
+        }
+        k = fin;
+    }
+
+    // SET @v = expression assigns; SET of anything else is a session option.
+    void Asigna(qsizetype& k) {
+        const qsizetype s = Sig(k + 1);
+        const qsizetype fin = FinDeSentencia(k);
+        if (s < n_ && Tok(s).clase == Clase::Palabra && Texto(s).startsWith(u'@')) {
+            const qsizetype igual = Sig(s + 1);
+            if (!EsSimbolo(igual, u"=")) {
+                if (Tok(igual).clase == Clase::Simbolo && EsSimbolo(Sig(igual + 1), u"="))
+                    NoAdmite(QStringLiteral("la asignación compuesta %1=").arg(Texto(igual).toString()));
+                Sintaxis(igual);
+            }
+            AgregaAsignacion(Texto(s).toString(), Sig(igual + 1), fin);
+            k = fin;
+            return;
+        }
+        Opcion(s, fin);
         k = fin;
     }
 
