@@ -69,57 +69,62 @@ void Traductor::PlaneaColumna(qsizetype k) {
             if (restriccion >= 0 && Sig(Sig(restriccion + 1) + 1) != j) restriccion = -1;
         }
     }
-    // A default that is not a constant: SQLite will not add a column with it. The column is added without it;
-    // the rows there get it when the column may not be null, and a trigger gives it to new rows that leave the
-    // column out.
-    if (tipo_ == Tipo::AlteraTabla && defecto >= 0 && finDefecto < hasta_) {
-        bool llamada = false;
-        for (qsizetype j = Sig(defecto + 1); j <= finDefecto; ++j)
-            if (Tok(j).clase == Clase::Palabra && EsSimbolo(Sig(j + 1), u"(")) llamada = true;
-        if (llamada) {
-            QString valor;
-            TraduceSinDefinicion(Sig(defecto + 1), finDefecto + 1, valor);
-            omitidos_.push_back({restriccion >= 0 ? restriccion : defecto, finDefecto});
-            for (const auto& par : noNulo) omitidos_.push_back(par);
-            const QString columna = NombreSqlite(Texto(k));
-            if (!noNulo.empty())
-                despues << u"UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor + u')';
-            despues << u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s +
-                           Entrecomilla(u"tsql_d_"_s + tablaPlana_ + u'_' + NombrePlano(Texto(k))) +
-                           u" AFTER INSERT ON "_s + tablaSqlite_ + u" FOR EACH ROW WHEN NEW."_s + columna +
-                           u" IS NULL BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor +
-                           u") WHERE rowid = NEW.rowid; END"_s;
-        }
-    }
-    if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla) {
-        // "CONSTRAINT PK PRIMARY KEY (Id)" of the table naming this column alone: the key moves to the column,
-        // the only place SQLite's numbering key can be declared.
-        int nivelTabla = 0;
-        for (qsizetype j = Sig(k + 1); j < hasta_ && nivelTabla >= 0; j = Sig(j + 1)) {
-            if (EsSimbolo(j, u"(")) ++nivelTabla;
-            if (EsSimbolo(j, u")")) --nivelTabla;
-            if (nivelTabla != 0 || !Es(j, "PRIMARY"_L1) || !Es(Sig(j + 1), "KEY"_L1)) continue;
-            qsizetype inicio = j;
-            if (Es(Ant(Ant(j)), "CONSTRAINT"_L1)) inicio = Ant(Ant(j));
-            qsizetype a = Sig(Sig(j + 1) + 1);
-            if (Es(a, "CLUSTERED"_L1) || Es(a, "NONCLUSTERED"_L1)) a = Sig(a + 1);
-            if (!EsSimbolo(a, u"(") || !EsSimbolo(Ant(inicio), u",")) break;
-            const qsizetype columna = Sig(a + 1);
-            qsizetype cierre = Sig(columna + 1);
-            if (Es(cierre, "ASC"_L1)) cierre = Sig(cierre + 1);
-            if (!EsSimbolo(cierre, u")") || columna >= hasta_ ||
-                NombrePlano(Texto(columna)).compare(NombrePlano(Texto(k)), Qt::CaseInsensitive) != 0)
-                break;
-            omitidos_.push_back({Ant(inicio), cierre});
-            plan_.claveDeTabla = true;
-            primaria = true;
-            break;
-        }
-    }
+    if (tipo_ == Tipo::AlteraTabla && defecto >= 0 && finDefecto < hasta_)
+        AgregaDefectoCalculado(k, defecto, finDefecto, restriccion, noNulo);
+    if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla) primaria = MueveClaveDeTabla(k);
     if (plan_.identidad >= 0 && !primaria) {
         if (tipo_ == Tipo::AlteraTabla) NoAdmite(QStringLiteral("agregar una columna IDENTITY a una tabla"));
         NoAdmite(QStringLiteral("IDENTITY en una columna que no es la clave primaria"));
     }
+}
+
+// A default that is not a constant: SQLite will not add a column with it. The column is added without it;
+// the rows there get it when the column may not be null, and a trigger gives it to new rows that leave the
+// column out.
+void Traductor::AgregaDefectoCalculado(qsizetype k, qsizetype defecto, qsizetype finDefecto, qsizetype restriccion,
+                                       const std::vector<std::pair<qsizetype, qsizetype>>& noNulo) {
+    bool llamada = false;
+    for (qsizetype j = Sig(defecto + 1); j <= finDefecto; ++j)
+        if (Tok(j).clase == Clase::Palabra && EsSimbolo(Sig(j + 1), u"(")) llamada = true;
+    if (llamada) {
+        QString valor;
+        TraduceSinDefinicion(Sig(defecto + 1), finDefecto + 1, valor);
+        omitidos_.push_back({restriccion >= 0 ? restriccion : defecto, finDefecto});
+        for (const auto& par : noNulo) omitidos_.push_back(par);
+        const QString columna = NombreSqlite(Texto(k));
+        if (!noNulo.empty()) despues << u"UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor + u')';
+        despues << u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s +
+                       Entrecomilla(u"tsql_d_"_s + tablaPlana_ + u'_' + NombrePlano(Texto(k))) +
+                       u" AFTER INSERT ON "_s + tablaSqlite_ + u" FOR EACH ROW WHEN NEW."_s + columna +
+                       u" IS NULL BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor +
+                       u") WHERE rowid = NEW.rowid; END"_s;
+    }
+}
+
+// "CONSTRAINT PK PRIMARY KEY (Id)" of the table naming this column alone: the key moves to the column,
+// the only place SQLite's numbering key can be declared. True when it moved.
+bool Traductor::MueveClaveDeTabla(qsizetype k) {
+    int nivelTabla = 0;
+    for (qsizetype j = Sig(k + 1); j < hasta_ && nivelTabla >= 0; j = Sig(j + 1)) {
+        if (EsSimbolo(j, u"(")) ++nivelTabla;
+        if (EsSimbolo(j, u")")) --nivelTabla;
+        if (nivelTabla != 0 || !Es(j, "PRIMARY"_L1) || !Es(Sig(j + 1), "KEY"_L1)) continue;
+        qsizetype inicio = j;
+        if (Es(Ant(Ant(j)), "CONSTRAINT"_L1)) inicio = Ant(Ant(j));
+        qsizetype a = Sig(Sig(j + 1) + 1);
+        if (Es(a, "CLUSTERED"_L1) || Es(a, "NONCLUSTERED"_L1)) a = Sig(a + 1);
+        if (!EsSimbolo(a, u"(") || !EsSimbolo(Ant(inicio), u",")) return false;
+        const qsizetype columna = Sig(a + 1);
+        qsizetype cierre = Sig(columna + 1);
+        if (Es(cierre, "ASC"_L1)) cierre = Sig(cierre + 1);
+        if (!EsSimbolo(cierre, u")") || columna >= hasta_ ||
+            NombrePlano(Texto(columna)).compare(NombrePlano(Texto(k)), Qt::CaseInsensitive) != 0)
+            return false;
+        omitidos_.push_back({Ant(inicio), cierre});
+        plan_.claveDeTabla = true;
+        return true;
+    }
+    return false;
 }
 
 void Traductor::TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& texto) {

@@ -179,6 +179,9 @@ class Traductor {
     void AgregaTabla(qsizetype k);
     bool EsLlamada(qsizetype k) const;
     void PlaneaColumna(qsizetype k);
+    void AgregaDefectoCalculado(qsizetype k, qsizetype defecto, qsizetype finDefecto, qsizetype restriccion,
+                                const std::vector<std::pair<qsizetype, qsizetype>>& noNulo);
+    bool MueveClaveDeTabla(qsizetype k);
     void TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& texto);
 
     const QString& s_;
