@@ -24,6 +24,15 @@ thread_local bool sondeando = false;
 // are read when the statement runs, through a probe of the query's FROM (joins, views, derived and temporary
 // tables), as tsql_enteros. "1" with no column; empty when the argument is not an integer one or not this plain.
 QString Traductor::EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hasta) const {
+    QStringList columnas;
+    if (!ColumnasDeExpresionEntera(desde, hasta, columnas)) return {};
+    if (columnas.isEmpty()) return u"1"_s;
+    return SondaDeEnteros(k, columnas);
+}
+
+// Whether the expression from desde to hasta is an integer one as the server types it, with the columns it reads
+// (whose types the probe reads) in columnas.
+bool Traductor::ColumnasDeExpresionEntera(qsizetype desde, qsizetype hasta, QStringList& columnas) const {
     static const QStringList kDanEntero = {u"LEN"_s,   u"DATALENGTH"_s, u"DATEDIFF"_s,  u"DATEPART"_s, u"YEAR"_s,
                                            u"MONTH"_s, u"DAY"_s,        u"CHARINDEX"_s, u"COUNT"_s};
     static const QStringList kComoSuArgumento = {u"ISNULL"_s,  u"COALESCE"_s, u"ABS"_s,  u"ROUND"_s, u"FLOOR"_s,
@@ -40,18 +49,17 @@ QString Traductor::EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hast
         }
         return hasta;
     };
-    QStringList columnas;
     for (qsizetype j = desde; j < hasta; j = Sig(j + 1)) {
         const Token t = Tok(j);
         const QStringView w = Texto(j);
         if (t.clase == Clase::Numero) {
-            if (w.contains(u'.') || w.contains(u'e') || w.contains(u'E')) return {};
+            if (w.contains(u'.') || w.contains(u'e') || w.contains(u'E')) return false;
             continue;
         }
-        if (t.clase == Clase::Literal) return {};
+        if (t.clase == Clase::Literal) return false;
         if (t.clase == Clase::Simbolo) {
-            if (EsSimbolo(j, u"(") && Es(Sig(j + 1), "SELECT"_L1)) return {};
-            if (!EnLista(w, {"("_L1, ")"_L1, "+"_L1, "-"_L1, "*"_L1, "/"_L1, "%"_L1, ","_L1})) return {};
+            if (EsSimbolo(j, u"(") && Es(Sig(j + 1), "SELECT"_L1)) return false;
+            if (!EnLista(w, {"("_L1, ")"_L1, "+"_L1, "-"_L1, "*"_L1, "/"_L1, "%"_L1, ","_L1})) return false;
             continue;
         }
         if (Es(j, "NULL"_L1) || Es(j, "THEN"_L1) || Es(j, "ELSE"_L1) || Es(j, "END"_L1)) continue;
@@ -61,7 +69,7 @@ QString Traductor::EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hast
         }
         if (Es(j, "WHEN"_L1)) {
             j = hastaThen(j);
-            if (!Es(j, "THEN"_L1)) return {};
+            if (!Es(j, "THEN"_L1)) return false;
             continue;
         }
         if (t.clase == Clase::Palabra && EsSimbolo(Sig(j + 1), u"(")) {
@@ -79,7 +87,7 @@ QString Traductor::EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hast
                     }
                     tipo = Sig(tipo + 1);
                 }
-                if (tipo >= cierra || !EsTipoEntero(NombrePlano(Texto(tipo)))) return {};
+                if (tipo >= cierra || !EsTipoEntero(NombrePlano(Texto(tipo)))) return false;
                 j = cierra;
                 continue;
             }
@@ -91,7 +99,7 @@ QString Traductor::EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hast
                 j = abre;
                 continue;
             }
-            return {};
+            return false;
         }
         if (EsNombre(j)) {
             QString columna = Texto(j).toString();
@@ -102,10 +110,14 @@ QString Traductor::EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hast
             columnas << columna;
             continue;
         }
-        return {};
+        return false;
     }
-    if (columnas.isEmpty()) return u"1"_s;
-    // The query's SELECT, then its FROM and where that ends, at this parenthesis level.
+    return true;
+}
+
+// tsql_enteros over a probe of the query's FROM reading the columns: the query's SELECT, then its FROM and where
+// that ends, at this parenthesis level, translated as SQLite reads it. Empty when the query is not this plain.
+QString Traductor::SondaDeEnteros(qsizetype k, const QStringList& columnas) const {
     int nivel = 0;
     qsizetype x = k - 1;
     for (; x >= desde_; --x) {

@@ -173,6 +173,8 @@ class Traductor {
     bool CompuestoDistinto(qsizetype k) const;
     bool EsMiembroEntreParentesis(qsizetype abre) const;
     QString EnteroDePromedio(qsizetype k, qsizetype desde, qsizetype hasta) const;
+    bool ColumnasDeExpresionEntera(qsizetype desde, qsizetype hasta, QStringList& columnas) const;
+    QString SondaDeEnteros(qsizetype k, const QStringList& columnas) const;
     QString Promedio(qsizetype k, QString& primero) const;
     void EscribeLimite(Nivel& n);
     void ApuntaTipoDeItem(qsizetype k);
