@@ -46,8 +46,7 @@ void Traductor::TraduceReservada(qsizetype& k, Nivel& n) {
     TraduceOtraReservada(k);
 }
 
-// SELECT [DISTINCT] TOP n ...: the select list begins, its rows compared or not, and TOP becomes the LIMIT its
-// level writes when it closes.
+// SELECT [DISTINCT] [TOP n] ...: the select list begins, its rows compared or not.
 void Traductor::TraduceSelect(qsizetype& k, Nivel& n) {
     CopiaHasta(Tok(k).ini);
     CortaCadena(n);
@@ -60,16 +59,7 @@ void Traductor::TraduceSelect(qsizetype& k, Nivel& n) {
     n.distinto = Es(Sig(k + 1), "DISTINCT"_L1) || n.compuestoDistinto == 1;
     qsizetype j = Sig(k + 1);
     if (Es(j, "DISTINCT"_L1) || Es(j, "ALL"_L1)) j = Sig(j + 1);
-    if (!Es(j, "TOP"_L1)) return;
-    QString filas;
-    bool porcentaje = false;
-    const qsizetype despues = SaltaTop(j, filas, porcentaje);
-    if (despues > 0) {
-        CopiaHasta(Tok(j).ini);
-        if (!filas.isEmpty()) n.limite = {true, filas, porcentaje, n.inicioSelect};
-        copiaDesde_ = InicioDe(despues);
-        k = despues - 1;
-    }
+    if (Es(j, "TOP"_L1)) TraduceTop(j, k, n);
 }
 
 // CAST(x AS varchar(10)) is tsql_cast(x, 'varchar(10)'): at AS, the type becomes the second argument.

@@ -9,6 +9,20 @@ using namespace Qt::StringLiterals;
 
 namespace tsql {
 
+// TOP at j in the SELECT at k: left out of the text, its rows kept for the level's LIMIT; k moves past it. A TOP
+// SaltaTop cannot read (an expression without parentheses) stays in the text, for SQLite to refuse.
+void Traductor::TraduceTop(qsizetype j, qsizetype& k, Nivel& n) {
+    Q_ASSERT(Es(j, "TOP"_L1) && n.listaSelect);
+    QString filas;
+    bool porcentaje = false;
+    const qsizetype despues = SaltaTop(j, filas, porcentaje);
+    if (despues <= 0) return;
+    CopiaHasta(Tok(j).ini);
+    if (!filas.isEmpty()) n.limite = {true, filas, porcentaje, n.inicioSelect};
+    copiaDesde_ = InicioDe(despues);
+    k = despues - 1;
+}
+
 // Skips "TOP n [PERCENT]" or "TOP (n)"; returns the token after it and the rows it keeps (empty for 100
 // PERCENT, which keeps all).
 qsizetype Traductor::SaltaTop(qsizetype top, QString& filas, bool& porcentaje) const {
@@ -71,6 +85,13 @@ void Traductor::EscribeLimite(Nivel& n) {
         }
     }
     if (!cola.isEmpty()) salida_ += u' ' + cola;
+}
+
+// The common table expressions TOP n PERCENT became go ahead of the statement (of its SELECT, in a CREATE VIEW).
+void Traductor::EscribeComunes() {
+    if (comunes_.isEmpty()) return;
+    const qsizetype en = tipo_ == Tipo::Crea ? (primerSelect_ < 0 ? 0 : primerSelect_) : 0;
+    salida_.insert(en, u"WITH "_s + comunes_.join(u", "_s) + u' ');
 }
 
 }  // namespace tsql

@@ -353,8 +353,7 @@ void Traductor::TraduceLlamada(qsizetype& k, Nivel& n) {
     if (IgualPalabra(w, "CAST"_L1)) siguienteEsCast_ = true;
 }
 
-// The statement's end closes what is open, and the common table expressions TOP n PERCENT became go ahead of it
-// (of its SELECT, in a CREATE VIEW).
+// The statement's end closes what is open.
 void Traductor::CierraSentencia() {
     CopiaHasta(InicioDe(hasta_));
     while (niveles_.size() > 1) {
@@ -366,10 +365,7 @@ void Traductor::CierraSentencia() {
     CierraItemOrden(n, hasta_);
     if (n.listaSelect) CierraItemSelect(n, hasta_);
     EscribeLimite(n);
-    if (!comunes_.isEmpty()) {
-        const qsizetype en = tipo_ == Tipo::Crea ? (primerSelect_ < 0 ? 0 : primerSelect_) : 0;
-        salida_.insert(en, u"WITH "_s + comunes_.join(u", "_s) + u' ');
-    }
+    EscribeComunes();
 }
 
 }  // namespace tsql

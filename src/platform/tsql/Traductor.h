@@ -164,7 +164,9 @@ class Traductor {
     void EscribeDisparadores();
 
     qsizetype FinDeSugerencias(qsizetype parentesis) const;
+    void TraduceTop(qsizetype j, qsizetype& k, Nivel& n);
     qsizetype SaltaTop(qsizetype top, QString& filas, bool& porcentaje) const;
+    void EscribeComunes();
     bool EsOperandoFinal(qsizetype k) const;
     bool OperandoEsColumna(const Nivel& n, qsizetype hasta) const;
     void CortaCadena(Nivel& n);
