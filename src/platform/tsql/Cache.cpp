@@ -53,6 +53,8 @@ LoteTSql CacheTSql::Traduce(const QString& texto) {
             const qsizetype fin = p.sql.indexOf(u'\x01', i + 1);
             const qsizetype n = p.sql.mid(i + 1, fin - i - 1).toLongLong();
             sql += QStringView(p.sql).mid(copiado, i - 1 - copiado);
+            // A kept shape's placeholders are numbered by the literals of every text of that shape.
+            Q_ASSERT(n >= 0 && n < static_cast<qsizetype>(literales.size()));
             sql += literales[static_cast<size_t>(n)];
             copiado = fin + 2;
             i = fin;

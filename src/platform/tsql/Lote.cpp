@@ -83,6 +83,8 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 ++i;
                 continue;
             case PasoLote::Clase::Salta:
+                // Jumps go forward, at most to the batch's end: the batch ends.
+                Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
                 i = static_cast<size_t>(p.destino);
                 continue;
             default:
@@ -91,6 +93,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
         try {
             Resultado r = corre(p, Sustituye(p.sql, variables));
             if (p.clase == PasoLote::Clase::Si) {
+                Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
                 const bool cierto =
                     !r.filas.isEmpty() && !r.filas.front().isEmpty() && r.filas.front().front().ALargo() != 0;
                 i = cierto ? i + 1 : static_cast<size_t>(p.destino);
