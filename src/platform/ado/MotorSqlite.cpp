@@ -363,14 +363,14 @@ sqlite3_stmt* MotorSqlite::Prepara(const QString& sentencia) {
 // An expression column's type as the server reports it: COUNT int, SUM of a money column money, CONVERT its
 // type; the declared type of the column an aggregate reads is found in the statement's tables.
 void MotorSqlite::TipoDeExpresion(const PasoLote& paso, int i, Columna& c) {
-    const QString& tipo = paso.tiposColumnas[i];
-    if (tipo.isEmpty()) return;
-    const bool promedio = tipo.startsWith(u'~');
-    if (!tipo.startsWith(u'=') && !promedio) {
-        TipoDeDeclaracion(tipo, c.tipo, c.tamano);
+    const TipoColumna& tipo = paso.tiposColumnas[i];
+    if (tipo.origen == TipoColumna::Origen::Motor) return;
+    if (tipo.origen == TipoColumna::Origen::Escrito) {
+        TipoDeDeclaracion(tipo.nombre, c.tipo, c.tamano);
         return;
     }
-    const QByteArray columna = tipo.mid(1).toUtf8();
+    const bool promedio = tipo.origen == TipoColumna::Origen::PromedioDeColumna;
+    const QByteArray columna = tipo.nombre.toUtf8();
     for (const QString& tabla : paso.tablas) {
         const char* declarado = nullptr;
         if (sqlite3_table_column_metadata(db_, nullptr, tabla.toUtf8().constData(), columna.constData(), &declarado,

@@ -3,13 +3,26 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "Ado.h"
+#include "Motor.h"
+
+// A result column's type as the server reports it, where SQLite's reading of an expression would differ.
+struct TipoColumna {
+    enum class Origen {
+        Motor,              // the engine's own reading
+        Escrito,            // nombre is the type: COUNT gives "int", CONVERT its type
+        DeColumna,          // nombre is a column of the step's tablas: its declared type (SUM, MIN, MAX, ISNULL)
+        PromedioDeColumna,  // AVG of the column nombre: its declared type, but a smallint or tinyint averages as int
+    };
+    Origen origen = Origen::Motor;
+    QString nombre;
+};
 
 // One step of a translated batch.
 struct PasoLote {
@@ -30,9 +43,9 @@ struct PasoLote {
     bool cuenta = false;      // an INSERT, UPDATE or DELETE: its rows count in RecordsAffected
     bool definicion = false;  // the schema changes
     bool valor = false;
-    // A SELECT's result columns that are expressions: the type the server reports ("int", "money"), or
-    // "=Columna" for the declared type of that column in one of tablas; empty for the engine's own reading.
-    QStringList tiposColumnas;
+    // A SELECT's result columns, in order, typed as the server reports them; empty when the engine's own reading
+    // serves every column (SELECT *, a compound, a statement that is no SELECT).
+    QList<TipoColumna> tiposColumnas;
     QStringList tablas;
 };
 

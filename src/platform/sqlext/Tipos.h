@@ -1,0 +1,43 @@
+// Values as the server converts them: its error numbers, a text read as a number, the type names CONVERT and
+// the column triggers pass.
+#pragma once
+
+#include "Sqlite.h"
+
+namespace sqlext {
+
+// Errors raised by the functions carry the server's number between # ahead of its text; the provider's error
+// mapping reads it back.
+void Falla(sqlite3_context* ctx, int numero, const char* texto, const char* valor = nullptr);
+
+// A text read as a number the way the server converts it: blanks around, a sign, digits, one point and an
+// exponent for the approximate types. False when anything else is there.
+bool LeeNumeroTexto(const char* s, int n, bool entero, double& d, long long& i, bool& esEntero);
+
+// A type's name alone: "varchar(10)" reads "varchar".
+bool TipoEs(const char* tipo, const char* nombre);
+
+bool EsTipoEntero(const char* t);
+
+bool EsTipoDecimal(const char* t);
+
+bool EsTipoFecha(const char* t);
+
+bool EsTipoTexto(const char* t);
+
+// A number out of any value for arithmetic and conversion; raises 245 (int) or 8114 (other numbers) for a
+// text that is no number. Returns false when it raised.
+bool ANumero(sqlite3_context* ctx, sqlite3_value* v, bool entero, double& d, long long& i, bool& esEntero);
+
+// The length a text type declares, "varchar(10)" gives 10; 30 when none is written, as the server's CONVERT.
+int LargoDeclarado(const char* tipo);
+
+// A number as decimal(p,s) or money keeps it: s (4) decimals, rounded half away from zero on the decimal digits
+// the value was written with; decimal without (p,s) is decimal(18,0).
+enum class Escala { Cabe, Desborda, TipoInvalido };
+Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision);
+
+// The range each integer type holds.
+void RangoEntero(const char* tipo, long long& minimo, long long& maximo);
+
+}  // namespace sqlext

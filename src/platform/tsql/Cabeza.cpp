@@ -1,0 +1,125 @@
+// The statement's head: what kind of statement it is, and the forms of its first words SQL Server allows and
+// SQLite does not (TRUNCATE TABLE, INSERT and DELETE without INTO and FROM, CREATE and ALTER TABLE, DROP INDEX).
+#include "Traductor.h"
+
+#include "Errores.h"
+#include "Palabras.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tsql {
+
+// The statement's kind from its first word; a compound's member in parentheses, (SELECT ...) UNION (SELECT ...),
+// which SQLite's grammar has not, becomes SELECT * FROM (SELECT ...).
+void Traductor::Clasifica() {
+    qsizetype abierta = primera_;
+    while (EsSimbolo(abierta, u"(")) abierta = Sig(abierta + 1);
+    if (Es(abierta, "SELECT"_L1) || Es(primera_, "WITH"_L1)) tipo_ = Tipo::Select;
+    for (qsizetype k = Sig(desde_); k < hasta_; k = Sig(k + 1)) {
+        if (EsSimbolo(k, u"(") && Es(Sig(k + 1), "SELECT"_L1) && EsMiembroEntreParentesis(k))
+            antes_.push_back({k, u"SELECT * FROM "_s});
+    }
+    if (Es(primera_, "INSERT"_L1)) tipo_ = Tipo::Insert;
+    if (Es(primera_, "UPDATE"_L1)) tipo_ = Tipo::Update;
+    if (Es(primera_, "DELETE"_L1)) tipo_ = Tipo::Delete;
+    if (Es(primera_, "CREATE"_L1)) tipo_ = Tipo::Crea;
+    if (Es(primera_, "DROP"_L1)) tipo_ = Tipo::Borra;
+    cuenta = tipo_ == Tipo::Insert || tipo_ == Tipo::Update || tipo_ == Tipo::Delete;
+    definicion = tipo_ == Tipo::Crea || tipo_ == Tipo::Borra || Es(primera_, "ALTER"_L1);
+}
+
+// TRUNCATE TABLE T is DELETE FROM T; INSERT T is INSERT INTO T; DELETE T is DELETE FROM T; CREATE and ALTER read
+// their object; DROP INDEX T.IX and DROP INDEX IX ON T are SQLite's DROP INDEX IX.
+void Traductor::TraduceCabeza() {
+    if (Es(primera_, "TRUNCATE"_L1) && Es(Sig(primera_ + 1), "TABLE"_L1)) {
+        omitidos_.push_back({primera_, Sig(primera_ + 1)});
+        antes_.push_back({Sig(Sig(primera_ + 1) + 1), u"DELETE FROM "_s});
+        tipo_ = Tipo::Delete;
+    }
+    if (tipo_ == Tipo::Insert && !Es(Sig(primera_ + 1), "INTO"_L1)) antes_.push_back({Sig(primera_ + 1), u"INTO "_s});
+    if (tipo_ == Tipo::Delete && Es(primera_, "DELETE"_L1) && !Es(Sig(primera_ + 1), "FROM"_L1))
+        antes_.push_back({Sig(primera_ + 1), u"FROM "_s});
+    if (tipo_ == Tipo::Crea || Es(primera_, "ALTER"_L1)) {
+        const qsizetype k = Sig(primera_ + 1);
+        if (Es(k, "TABLE"_L1)) {
+            TraduceCabezaDeTabla(k);
+        } else if (Es(k, "VIEW"_L1) || Es(k, "INDEX"_L1) || Es(k, "UNIQUE"_L1) || Es(k, "CLUSTERED"_L1) ||
+                   Es(k, "NONCLUSTERED"_L1)) {
+            if (Es(primera_, "ALTER"_L1)) NoAdmite(QStringLiteral("ALTER %1").arg(Texto(k).toString().toUpper()));
+        } else {
+            NoAdmite(QStringLiteral("%1 %2").arg(Texto(primera_).toString().toUpper(),
+                                                 k < hasta_ ? Texto(k).toString().toUpper() : QString()));
+        }
+    }
+    if (tipo_ == Tipo::Borra && Es(Sig(primera_ + 1), "INDEX"_L1)) {
+        const qsizetype a = Sig(Sig(primera_ + 1) + 1);
+        if (EsSimbolo(Sig(a + 1), u".")) omitidos_.push_back({a, Sig(a + 1)});
+        const qsizetype on = Sig(a + 1);
+        if (Es(on, "ON"_L1)) omitidos_.push_back({on, hasta_ - 1});
+    }
+}
+
+// CREATE TABLE and ALTER TABLE at the word TABLE (k): the table's name without dbo, a temporary table (#T) as
+// SQLite's TEMP table, and a CREATE TABLE without its column list refused.
+void Traductor::TraduceCabezaDeTabla(qsizetype k) {
+    Q_ASSERT(Es(k, "TABLE"_L1));
+    tipo_ = tipo_ == Tipo::Crea ? Tipo::CreaTabla : Tipo::AlteraTabla;
+    nombreTabla_ = Sig(k + 1);
+    if ((Es(nombreTabla_, "dbo"_L1) ||
+         (nombreTabla_ < hasta_ && Texto(nombreTabla_).compare(u"[dbo]", Qt::CaseInsensitive) == 0)) &&
+        EsSimbolo(Sig(nombreTabla_ + 1), u"."))
+        nombreTabla_ = Sig(Sig(nombreTabla_ + 1) + 1);
+    if (nombreTabla_ < hasta_) {
+        tablaPlana_ = NombrePlano(Texto(nombreTabla_));
+        temporal_ = tablaPlana_.startsWith(u'#');
+        tablaSqlite_ = temporal_ || Tok(nombreTabla_).clase == Clase::Nombre ? Entrecomilla(tablaPlana_)
+                                                                             : Texto(nombreTabla_).toString();
+    }
+    if (temporal_ && tipo_ == Tipo::CreaTabla) antes_.push_back({k, u"TEMP "_s});
+    if (tipo_ == Tipo::AlteraTabla) {
+        TraduceAccionDeAlter(Sig(nombreTabla_ + 1));
+    } else if (tipo_ == Tipo::CreaTabla) {
+        if (!EsSimbolo(Sig(nombreTabla_ + 1), u"(")) NoAdmite(QStringLiteral("CREATE TABLE sin columnas"));
+    }
+}
+
+// ALTER TABLE T ADD c type is SQLite's ADD COLUMN, one column a statement; DROP COLUMN first drops the triggers
+// that name the column, and the table's integer and decimal triggers are made again for the columns left. ALTER
+// COLUMN, constraints added or dropped, and CHECK/NOCHECK CONSTRAINT are refused.
+void Traductor::TraduceAccionDeAlter(qsizetype accion) {
+    if (Es(accion, "ALTER"_L1)) NoAdmite(QStringLiteral("ALTER TABLE ... ALTER COLUMN"));
+    if (Es(accion, "ADD"_L1) &&
+        (Es(Sig(accion + 1), "CONSTRAINT"_L1) || Es(Sig(accion + 1), "PRIMARY"_L1) ||
+         Es(Sig(accion + 1), "FOREIGN"_L1) || Es(Sig(accion + 1), "UNIQUE"_L1) || Es(Sig(accion + 1), "CHECK"_L1)))
+        NoAdmite(QStringLiteral("ALTER TABLE ... ADD CONSTRAINT"));
+    if (Es(accion, "DROP"_L1) && !Es(Sig(accion + 1), "COLUMN"_L1))
+        NoAdmite(QStringLiteral("ALTER TABLE ... DROP CONSTRAINT"));
+    if (Es(accion, "DROP"_L1)) {
+        // SQLite will not drop a column a trigger names: the column's own triggers go first.
+        const QString columna = NombrePlano(Texto(Sig(Sig(accion + 1) + 1)));
+        for (const QString& nombre :
+             {u"tsql_n_"_s + tablaPlana_ + u"_i"_s, u"tsql_n_"_s + tablaPlana_ + u"_u"_s,
+              u"tsql_n_"_s + tablaPlana_ + u'_' + columna + u"_i"_s,
+              u"tsql_n_"_s + tablaPlana_ + u'_' + columna + u"_u"_s,
+              u"tsql_f_"_s + tablaPlana_ + u'_' + columna + u"_i"_s,
+              u"tsql_f_"_s + tablaPlana_ + u'_' + columna + u"_u"_s, u"tsql_d_"_s + tablaPlana_ + u'_' + columna})
+            previas << u"DROP TRIGGER IF EXISTS "_s + Entrecomilla(nombre);
+        rehaceTipos = tablaPlana_;
+    }
+    if (Es(accion, "WITH"_L1) || Es(accion, "NOCHECK"_L1) || Es(accion, "CHECK"_L1))
+        NoAdmite(QStringLiteral("ALTER TABLE ... CHECK CONSTRAINT"));
+    if (Es(accion, "ADD"_L1)) {
+        columnaAlterEn_ = Es(Sig(accion + 1), "COLUMN"_L1) ? Sig(Sig(accion + 1) + 1) : Sig(accion + 1);
+        // SQLite adds one column a statement.
+        int nivel = 0;
+        for (qsizetype j = accion; j < hasta_; ++j) {
+            if (EsSimbolo(j, u"(")) ++nivel;
+            if (EsSimbolo(j, u")")) --nivel;
+            if (nivel == 0 && EsSimbolo(j, u",")) NoAdmite(QStringLiteral("varias columnas en un ALTER TABLE ADD"));
+        }
+        // "ADD COLUMN" is SQLite's; the server writes ADD alone.
+        if (!Es(Sig(accion + 1), "COLUMN"_L1)) antes_.push_back({Sig(accion + 1), u"COLUMN "_s});
+    }
+}
+
+}  // namespace tsql

@@ -1,0 +1,215 @@
+// The column definitions of CREATE TABLE and ALTER TABLE ADD, and the triggers of their typed columns.
+#include "Traductor.h"
+
+#include "Errores.h"
+#include "Funciones.h"
+#include "Palabras.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tsql {
+
+// Reads a column definition ahead: its name, type, IDENTITY and PRIMARY KEY, so that the pass writes the
+// type SQLite needs where the type stands.
+void Traductor::PlaneaColumna(qsizetype k) {
+    plan_ = {};
+    const qsizetype tipo = Sig(k + 1);
+    if (Es(tipo, "AS"_L1)) NoAdmite(QStringLiteral("columnas calculadas"));
+    if (tipo >= hasta_ || (Tok(tipo).clase != Clase::Palabra && Tok(tipo).clase != Clase::Nombre)) return;
+    plan_.nombre = k;
+    plan_.tipo = tipo;
+    plan_.finTipo = tipo;
+    const QString tipoPlano = NombrePlano(Texto(tipo));
+    const QStringView palabra = tipoPlano;
+    plan_.texto = EsTipoTexto(palabra);
+    plan_.fecha = EsTipoFecha(palabra);
+    if (EsSimbolo(Sig(tipo + 1), u"(")) {
+        plan_.finTipo = Cierre(Sig(tipo + 1));
+        bool numero = false;
+        const qsizetype arg = Sig(Sig(tipo + 1) + 1);
+        if (arg < hasta_) plan_.largo = Texto(arg).toLong(&numero);
+        if (!numero) plan_.largo = -1;
+    }
+    if (EnLista(palabra, {"text"_L1, "ntext"_L1})) plan_.largo = -1;
+    if (EnLista(palabra, {"xml"_L1, "sql_variant"_L1, "geography"_L1, "geometry"_L1, "hierarchyid"_L1, "timestamp"_L1,
+                          "rowversion"_L1, "datetimeoffset"_L1, "time"_L1}))
+        NoAdmite(QStringLiteral("el tipo %1").arg(palabra.toString()));
+    int nivel = 0;
+    bool primaria = false;
+    qsizetype defecto = -1, finDefecto = -1, restriccion = -1;
+    std::vector<std::pair<qsizetype, qsizetype>> noNulo;
+    for (qsizetype j = Sig(plan_.finTipo + 1); j < hasta_; j = Sig(j + 1)) {
+        if (EsSimbolo(j, u"(")) ++nivel;
+        if (EsSimbolo(j, u")") && --nivel < 0) break;
+        if (nivel == 0 && EsSimbolo(j, u",")) break;
+        if (nivel != 0) continue;
+        if (Es(j, "IDENTITY"_L1)) {
+            plan_.identidad = plan_.finIdentidad = j;
+            if (EsSimbolo(Sig(j + 1), u"(")) {
+                plan_.finIdentidad = Cierre(Sig(j + 1));
+                QString argumentos;
+                for (qsizetype a = Sig(j + 1); a <= plan_.finIdentidad && a < hasta_; ++a)
+                    if (Tok(a).clase != Clase::Blanco) argumentos += Texto(a);
+                if (argumentos != u"(1,1)")
+                    NoAdmite(QStringLiteral("IDENTITY con semilla o incremento distintos de 1"));
+            }
+        }
+        if (Es(j, "PRIMARY"_L1) && Es(Sig(j + 1), "KEY"_L1)) primaria = true, plan_.clave = Sig(j + 1);
+        if (Es(j, "COLLATE"_L1)) plan_.collate = true;
+        if (Es(j, "NOT"_L1) && Es(Sig(j + 1), "NULL"_L1)) noNulo.push_back({j, Sig(j + 1)});
+        if (Es(j, "CONSTRAINT"_L1)) restriccion = j;
+        if (Es(j, "DEFAULT"_L1)) {
+            defecto = j;
+            const qsizetype expr = Sig(j + 1);
+            finDefecto = expr;
+            if (EsSimbolo(expr, u"("))
+                finDefecto = Cierre(expr);
+            else if (EsSimbolo(Sig(expr + 1), u"("))
+                finDefecto = Cierre(Sig(expr + 1));
+            if (restriccion >= 0 && Sig(Sig(restriccion + 1) + 1) != j) restriccion = -1;
+        }
+    }
+    if (tipo_ == Tipo::AlteraTabla && defecto >= 0 && finDefecto < hasta_)
+        AgregaDefectoCalculado(k, defecto, finDefecto, restriccion, noNulo);
+    if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla) primaria = MueveClaveDeTabla(k);
+    if (plan_.identidad >= 0 && !primaria) {
+        if (tipo_ == Tipo::AlteraTabla) NoAdmite(QStringLiteral("agregar una columna IDENTITY a una tabla"));
+        NoAdmite(QStringLiteral("IDENTITY en una columna que no es la clave primaria"));
+    }
+}
+
+// A default that is not a constant: SQLite will not add a column with it. The column is added without it;
+// the rows there get it when the column may not be null, and a trigger gives it to new rows that leave the
+// column out.
+void Traductor::AgregaDefectoCalculado(qsizetype k, qsizetype defecto, qsizetype finDefecto, qsizetype restriccion,
+                                       const std::vector<std::pair<qsizetype, qsizetype>>& noNulo) {
+    bool llamada = false;
+    for (qsizetype j = Sig(defecto + 1); j <= finDefecto; ++j)
+        if (Tok(j).clase == Clase::Palabra && EsSimbolo(Sig(j + 1), u"(")) llamada = true;
+    if (llamada) {
+        QString valor;
+        TraduceSinDefinicion(Sig(defecto + 1), finDefecto + 1, valor);
+        omitidos_.push_back({restriccion >= 0 ? restriccion : defecto, finDefecto});
+        for (const auto& par : noNulo) omitidos_.push_back(par);
+        const QString columna = NombreSqlite(Texto(k));
+        if (!noNulo.empty()) despues << u"UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor + u')';
+        despues << u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s +
+                       Entrecomilla(u"tsql_d_"_s + tablaPlana_ + u'_' + NombrePlano(Texto(k))) +
+                       u" AFTER INSERT ON "_s + tablaSqlite_ + u" FOR EACH ROW WHEN NEW."_s + columna +
+                       u" IS NULL BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor +
+                       u") WHERE rowid = NEW.rowid; END"_s;
+    }
+}
+
+// "CONSTRAINT PK PRIMARY KEY (Id)" of the table naming this column alone: the key moves to the column,
+// the only place SQLite's numbering key can be declared. True when it moved.
+bool Traductor::MueveClaveDeTabla(qsizetype k) {
+    int nivelTabla = 0;
+    for (qsizetype j = Sig(k + 1); j < hasta_ && nivelTabla >= 0; j = Sig(j + 1)) {
+        if (EsSimbolo(j, u"(")) ++nivelTabla;
+        if (EsSimbolo(j, u")")) --nivelTabla;
+        if (nivelTabla != 0 || !Es(j, "PRIMARY"_L1) || !Es(Sig(j + 1), "KEY"_L1)) continue;
+        qsizetype inicio = j;
+        if (Es(Ant(Ant(j)), "CONSTRAINT"_L1)) inicio = Ant(Ant(j));
+        qsizetype a = Sig(Sig(j + 1) + 1);
+        if (Es(a, "CLUSTERED"_L1) || Es(a, "NONCLUSTERED"_L1)) a = Sig(a + 1);
+        if (!EsSimbolo(a, u"(") || !EsSimbolo(Ant(inicio), u",")) return false;
+        const qsizetype columna = Sig(a + 1);
+        qsizetype cierre = Sig(columna + 1);
+        if (Es(cierre, "ASC"_L1)) cierre = Sig(cierre + 1);
+        if (!EsSimbolo(cierre, u")") || columna >= hasta_ ||
+            NombrePlano(Texto(columna)).compare(NombrePlano(Texto(k)), Qt::CaseInsensitive) != 0)
+            return false;
+        omitidos_.push_back({Ant(inicio), cierre});
+        plan_.claveDeTabla = true;
+        return true;
+    }
+    return false;
+}
+
+void Traductor::TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& texto) {
+    Traductor expresion(s_, t_, desde, hasta, contador_);
+    texto = expresion.Traduce();
+}
+
+// A column's type, at its first token: INTEGER for IDENTITY (SQLite's key that numbers itself), the server's
+// collation on texts and dates, and the declared length checked as the server checks it; IDENTITY(1,1) goes, and
+// the IDENTITY column's PRIMARY KEY gets AUTOINCREMENT. Date, integer and decimal columns are noted for their
+// triggers. True when k was part of the definition, now at its end.
+bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
+    const Token t = Tok(k);
+    if (plan_.identidad == k) {
+        CopiaHasta(t.ini);
+        copiaDesde_ = FinDe(plan_.finIdentidad);
+        k = plan_.finIdentidad;
+        return true;
+    }
+    if (plan_.clave == k && plan_.identidad >= 0) {
+        CopiaHasta(FinDe(k));
+        salida_ += u" AUTOINCREMENT"_s;
+        return true;
+    }
+    if (plan_.tipo != k) return false;
+    const QStringView w = Texto(k);
+    CopiaHasta(t.ini);
+    if (plan_.identidad >= 0) {
+        salida_ += plan_.claveDeTabla ? u"INTEGER PRIMARY KEY AUTOINCREMENT"_s : u"INTEGER"_s;
+    } else {
+        salida_ += NombrePlano(w);
+        salida_ += QStringView(s_).mid(FinDe(k), FinDe(plan_.finTipo) - FinDe(k));
+    }
+    // A date column keeps texts as texts ("20241226" is not the number 20241226): TEXT affinity, the declared type
+    // still read as its first word.
+    if (plan_.fecha) salida_ += u" TEXT"_s;
+    copiaDesde_ = FinDe(plan_.finTipo);
+    const QString nombre = NombreSqlite(Texto(plan_.nombre));
+    if ((plan_.texto || plan_.fecha) && !plan_.collate) salida_ += u" COLLATE SQLSERVER"_s;
+    if (plan_.texto && plan_.largo > 0)
+        salida_ += u" CONSTRAINT tsql_8152 CHECK (length(rtrim("_s + nombre + u", ' ')) <= "_s +
+                   QString::number(plan_.largo) + u')';
+    if (plan_.fecha) fechas_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), NombrePlano(w).toLower()});
+    if (plan_.identidad < 0 && EsTipoExacto(NombrePlano(w))) {
+        QString tipo = NombrePlano(w).toLower();
+        for (qsizetype j = Sig(k + 1); j <= plan_.finTipo && j < hasta_; j = Sig(j + 1)) tipo += Texto(j);
+        numeros_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), tipo});
+    }
+    k = plan_.finTipo;
+    return true;
+}
+
+// The triggers a table's typed columns need, a pair after INSERT and after UPDATE OF the columns, the body the
+// same. Dates are kept in one form whatever form they are written in: a pair for each date column. Integer and
+// decimal columns keep what the server would store (a fraction truncated in an integer column, the declared scale
+// rounded, a text converted, or the server's error 245, 8114, 8115): one pair for all of a table's such columns,
+// as each trigger adds to the cost of preparing a statement on it.
+void Traductor::EscribeDisparadores() {
+    const QString crea = u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s;
+    auto pareja = [&](const QString& nombre, const QString& columnas, const QString& cuerpo) {
+        despues << crea + Entrecomilla(nombre + u"_i"_s) + u" AFTER INSERT ON "_s + tablaSqlite_ + cuerpo;
+        despues << crea + Entrecomilla(nombre + u"_u"_s) + u" AFTER UPDATE OF "_s + columnas + u" ON "_s +
+                       tablaSqlite_ + cuerpo;
+    };
+    for (const ColumnaTipada& c : fechas_) {
+        const QString condicion = c.tipo == u"date" ? u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0 OR substr(NEW."_s +
+                                                          c.nombre + u", 12) <> '00:00:00.000'"_s
+                                                    : u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0"_s;
+        pareja(u"tsql_f_"_s + tablaPlana_ + u'_' + c.plano, c.nombre,
+               u" FOR EACH ROW WHEN "_s + condicion + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + c.nombre +
+                   u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s);
+    }
+    if (numeros_.empty()) return;
+    QStringList fuera, conversiones, columnas;
+    for (const ColumnaTipada& c : numeros_) {
+        const QString tipo = u'\'' + QString(c.tipo).replace(u"'"_s, u"''"_s) + u'\'';
+        fuera << u"tsql_fuera_de_tipo(NEW."_s + c.nombre + u", "_s + tipo + u')';
+        conversiones << c.nombre + u" = tsql_cast(NEW."_s + c.nombre + u", "_s + tipo + u')';
+        columnas << c.nombre;
+    }
+    // ALTER TABLE ADD names its column, so that a table's columns added one by one get their own triggers.
+    const QString nombre = tipo_ == Tipo::AlteraTabla ? tablaPlana_ + u'_' + numeros_.front().plano : tablaPlana_;
+    pareja(u"tsql_n_"_s + nombre, columnas.join(u", "_s),
+           u" FOR EACH ROW WHEN "_s + fuera.join(u" OR "_s) + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s +
+               conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s);
+}
+
+}  // namespace tsql

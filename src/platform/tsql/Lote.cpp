@@ -1,0 +1,158 @@
+// The batch runner: the steps of a translated batch run in order, with the server's rules for errors.
+#include "AdaptaTSql.h"
+
+#include "ErrorEjecucion.h"
+#include "Palabras.h"
+#include "Tokens.h"
+
+using namespace Qt::StringLiterals;
+
+using namespace tsql;
+
+namespace {
+
+// A variable's value as a literal in the statement that reads it.
+QString Literal(const Variant& v) {
+    switch (v.Tipo()) {
+        case TipoVariant::Empty:
+        case TipoVariant::Null:
+            return u"NULL"_s;
+        case TipoVariant::Boolean:
+            return v.ABooleano() ? u"1"_s : u"0"_s;
+        case TipoVariant::Integer:
+        case TipoVariant::Long:
+            return QString::number(v.ALargo());
+        case TipoVariant::Double:
+        case TipoVariant::Single:
+        case TipoVariant::Currency:
+            return QString::number(v.ADouble(), 'g', 17);
+        case TipoVariant::Date:
+            return u'\'' + v.AFecha().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s) + u'\'';
+        default:
+            return u'\'' + v.ATexto().replace(u"'"_s, u"''"_s) + u'\'';
+    }
+}
+
+// The statement with each @variable replaced by its value; an undeclared one is the server's error 137.
+QString Sustituye(const QString& sql, const QHash<QString, Variant>& variables) {
+    if (!sql.contains(u'@')) return sql;
+    const std::vector<Token> tokens = Tokeniza(sql, false);
+    QString salida;
+    qsizetype desde = 0;
+    for (const Token& t : tokens) {
+        if (t.clase != Clase::Palabra || sql[t.ini] != u'@' || (t.largo > 1 && sql[t.ini + 1] == u'@')) continue;
+        const QString nombre = sql.mid(t.ini, t.largo);
+        auto it = variables.constFind(nombre.toLower());
+        if (it == variables.constEnd())
+            throw ErrorMotor(
+                {{Err::ErrorSentencia, QStringLiteral("Must declare the scalar variable \"%1\".").arg(nombre),
+                  QString(), QStringLiteral("42000"), 137}});
+        salida += QStringView(sql).mid(desde, t.ini - desde);
+        salida += Literal(it.value());
+        desde = t.ini + t.largo;
+    }
+    salida += QStringView(sql).mid(desde);
+    return salida;
+}
+
+// Errors after which the server goes on with the next statement of the batch.
+bool TerminaSoloLaSentencia(const ErrorMotor& e) {
+    if (e.errores.isEmpty()) return false;
+    const long n = e.errores.front().NativeError;
+    return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152;
+}
+
+}  // namespace
+
+Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
+                      const std::function<Resultado(const PasoLote&, const QString&)>& corre) {
+    QHash<QString, Variant> variables;
+    Resultado ultimo;
+    long afectados = -1;
+    QList<ErrorProveedor> pendientes;
+    const size_t n = lote.pasos.size();
+    for (size_t i = 0; i < n;) {
+        const PasoLote& p = lote.pasos[i];
+        switch (p.clase) {
+            case PasoLote::Clase::Declara:
+                variables.insert(p.variables.front().toLower(), Variant::Null());
+                ++i;
+                continue;
+            case PasoLote::Clase::Opcion:
+                (p.variables.value(0) == u"NOCOUNT"_s ? sesion.nocount : sesion.xactAbort) = p.valor;
+                ++i;
+                continue;
+            case PasoLote::Clase::Salta:
+                // Jumps go forward, at most to the batch's end: the batch ends.
+                Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
+                i = static_cast<size_t>(p.destino);
+                continue;
+            default:
+                break;
+        }
+        try {
+            Resultado r = corre(p, Sustituye(p.sql, variables));
+            if (p.clase == PasoLote::Clase::Si) {
+                Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
+                const bool cierto =
+                    !r.filas.isEmpty() && !r.filas.front().isEmpty() && r.filas.front().front().ALargo() != 0;
+                i = cierto ? i + 1 : static_cast<size_t>(p.destino);
+                continue;
+            }
+            if (p.clase == PasoLote::Clase::Tipos) {
+                // The table's integer and decimal columns, as a definition the translator gives their triggers.
+                QStringList columnas;
+                for (const QList<Variant>& fila : r.filas) {
+                    if (fila.size() < 3) continue;
+                    const QString tipo = fila[2].ATexto().trimmed();
+                    if (!EsTipoExacto(tipo.section(u'(', 0, 0).trimmed())) continue;
+                    columnas << u'[' + fila[1].ATexto().replace(u"]"_s, u"]]"_s) + u"] "_s + tipo;
+                }
+                if (!columnas.isEmpty()) {
+                    const LoteTSql definicion =
+                        TraduceLote(u"CREATE TABLE ["_s + QString(p.variables.value(0)).replace(u"]"_s, u"]]"_s) +
+                                    u"] ("_s + columnas.join(u", "_s) + u')');
+                    for (const PasoLote& d : definicion.pasos)
+                        if (d.sql.contains(u"TRIGGER \"tsql_n_"_s)) corre(d, d.sql);
+                }
+                ++i;
+                continue;
+            }
+            if (p.clase == PasoLote::Clase::Asigna) {
+                if (!r.filas.isEmpty())
+                    for (qsizetype j = 0; j < p.variables.size() && j < r.filas.back().size(); ++j) {
+                        if (!variables.contains(p.variables[j].toLower()))
+                            throw ErrorMotor(
+                                {{Err::ErrorSentencia,
+                                  QStringLiteral("Must declare the scalar variable \"%1\".").arg(p.variables[j]),
+                                  QString(), QStringLiteral("42000"), 137}});
+                        variables.insert(p.variables[j].toLower(), r.filas.back()[j]);
+                    }
+                ++i;
+                continue;
+            }
+            if (r.tieneFilas)
+                ultimo = std::move(r);
+            else if (p.cuenta && r.afectados >= 0 && !sesion.nocount)
+                afectados = (afectados < 0 ? 0 : afectados) + r.afectados;
+        } catch (const ErrorMotor& e) {
+            if (!TerminaSoloLaSentencia(e) || sesion.xactAbort) {
+                if (sesion.xactAbort) {
+                    // XACT_ABORT: the server rolls the transaction back with the batch.
+                    try {
+                        corre(PasoLote{}, u"ROLLBACK"_s);
+                    } catch (const ErrorMotor&) {
+                        // no transaction was open
+                    }
+                }
+                if (pendientes.isEmpty()) throw;
+                throw ErrorMotor(pendientes + e.errores, e.numero);
+            }
+            pendientes += e.errores;
+        }
+        ++i;
+    }
+    if (!pendientes.isEmpty()) throw ErrorMotor(pendientes);
+    if (!ultimo.tieneFilas) ultimo.afectados = afectados;
+    return ultimo;
+}

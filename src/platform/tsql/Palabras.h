@@ -1,0 +1,22 @@
+// Words the translator classifies (table hints, type names) and names as SQLite writes them.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace tsql {
+
+// Table hints: "with(nolock)", "(NOLOCK)", "WITH (ROWLOCK, UPDLOCK)".
+bool EsSugerencia(QStringView w);
+bool EsTipoTexto(QStringView w);
+bool EsTipoFecha(QStringView w);
+bool EsTipoEntero(QStringView w);
+// The types whose values the server keeps exact: integers, bit, decimal and money.
+bool EsTipoExacto(QStringView w);
+// A name as SQLite writes it: [a]]b] becomes "a]b" with its content unchanged; "quoted" stays.
+QString NombreSqlite(QStringView t);
+// A name's content: brackets or quotes off, doubled closers single.
+QString NombrePlano(QStringView t);
+QString Entrecomilla(const QString& nombre);
+
+}  // namespace tsql

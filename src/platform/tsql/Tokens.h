@@ -1,0 +1,35 @@
+// The tokens of a T-SQL text: literals, bracketed and quoted names and comments kept whole.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <initializer_list>
+#include <vector>
+
+namespace tsql {
+
+enum class Clase { Blanco, Comentario, Literal, Nombre, Palabra, Numero, Simbolo };
+
+struct Token {
+    Clase clase;
+    qsizetype ini;
+    qsizetype largo;
+    bool prefijoN = false;  // a literal written N'...': the token starts at the quote
+};
+
+bool EsLetra(QChar c);
+
+bool EsBlanco(QChar c);
+
+// Splits the text into tokens; an unclosed literal, name or comment is the server's error for it.
+std::vector<Token> Tokeniza(const QString& s, bool estricto);
+
+bool IgualPalabra(QStringView w, QLatin1StringView palabra);
+
+bool EnLista(QStringView w, std::initializer_list<QLatin1StringView> lista);
+
+// Words that are never a column's name in the texts the system writes: they end an operand. Looked up by
+// length and first letter without building a text: the translator asks for every word.
+bool EsReservada(QStringView w);
+
+}  // namespace tsql
