@@ -95,7 +95,7 @@ std::string Prepara(sqlite3* db, const char* nombre, int argumentos) {
     return rc == SQLITE_OK ? std::string() : sql + ": " + sqlite3_errmsg(db);
 }
 
-TEST(FuncionesTSql, CadaNombreTraducidoEstaRegistrado) {
+TEST_F(FuncionesTSql, CadaNombreTraducidoEstaRegistrado) {
     sqlite3* abierta = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &abierta), SQLITE_OK);
     const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(abierta, sqlite3_close);
