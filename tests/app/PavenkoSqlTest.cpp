@@ -21,7 +21,9 @@ class PavenkoSql : public ConEntorno {
   protected:
     void SetUp() override {
         ConEntorno::SetUp();
+        // The program and the extension it loads into a SQLite file behind ODBC, side by side as installed.
         ASSERT_TRUE(QFile::copy(QStringLiteral(PAVENKO_SQL), Ruta("PavenkoSql")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PAVENKO_SQLEXT), Ruta("libpavenko_sqlext.so")));
         QDir(Carpeta()).mkpath(QStringLiteral("datos"));
         Escribe("Servidores.ini", "[TIENDASRV]\r\nMotor=sqlite\r\nCarpeta=datos\r\n");
         Escribe("datos/TIENDA.db", {});
