@@ -39,8 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t largo) {
         f.write(contenido);
     }
     ImpresoraSimulada impresora;
-    impresora.Puerto(qint16(impresora.Memoria().puerto));
-    impresora.Baud(QString::number(impresora.Memoria().baud));
     auto paso = [&](const char* nombre, const std::function<void()>& llamada) {
         const QMap<QString, int> antes = impresora.Memoria().numeros;
         try {
@@ -50,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t largo) {
         }
         NumerosNoRetroceden(antes, impresora.Memoria().numeros, nombre);
     };
+    // The port and speed the memory names, as the program writes them; one a file may hold but the device cannot
+    // take (a speed that is no serial speed) is refused like any other.
+    paso("the port and speed", [&] {
+        impresora.Puerto(qint16(impresora.Memoria().puerto));
+        impresora.Baud(QString::number(impresora.Memoria().baud));
+    });
     for (int indice : kSecuencias) paso("a sample sequence", [&] { EjecutaSecuencia(indice, impresora); });
     paso("the X close", [&] { impresora.RealizarCierre(QStringLiteral("X")); });
     paso("the Z close", [&] { impresora.RealizarCierre(QStringLiteral("Z")); });
