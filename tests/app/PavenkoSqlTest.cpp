@@ -6,9 +6,14 @@
 #include <QStringEncoder>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include "Ado.h"
 #include "BloqueoAjeno.h"
+#include "Esperado.h"
 #include "Soporte.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -160,6 +165,75 @@ TEST_F(PavenkoSql, LeeElGuionEnCadaCodificacion) {
             "Peña Ñandú")
             << caso.nombre;
     }
+}
+
+// What a shop brings: its database as the management tool's "Generate Scripts" writes it (UTF-16 with its mark, CRLF),
+// alias types, constraints added after the data, pictures, month-first dates, identity insert, a view and a
+// procedure; then the figures the shop knows it by, read through the layer as the programs read them.
+TEST_F(PavenkoSql, CargaLaBaseDeUnaTiendaComoLaEscribeLaHerramientaDelServidor) {
+    QFile fuente(QStringLiteral(GUIONES "/Almacen.sql"));
+    ASSERT_TRUE(fuente.open(QIODevice::ReadOnly));
+    QString guion = QString::fromUtf8(fuente.readAll());
+    guion.replace(u"\n"_s, u"\r\n"_s);
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    Escribe("almacen.sql", utf16.encode(guion));
+
+    const Corrida c = Ejecuta({"-i", "almacen.sql"});
+    EXPECT_EQ(c.codigo, 0);
+    ComparaConEsperado(QStringLiteral(GUIONES "/Almacen.salida"), c.salida);
+
+    struct Cifra {
+        const char* consulta;
+        const char* valor;
+    };
+    const Cifra cifras[] = {
+        {"SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE'", "6"},
+        {"SELECT COUNT(*) FROM [Detalle Pedidos]", "7"},
+        {"SELECT IdCategoria FROM Categorias WHERE Nombre = 'Granos'", "6"},
+        {"SELECT MAX(IdTransportista) FROM Transportistas", "2"},
+        {"SELECT CONVERT(varchar(10), FechaPedido, 120) FROM Pedidos WHERE IdPedido = 10248", "1996-07-04"},
+        {"SELECT CONVERT(varchar(10), MAX(FechaPedido), 120) FROM Pedidos", "1996-12-25"},
+        {"SELECT CONVERT(varchar(20), SUM(Flete)) FROM Pedidos", "151.16"},
+        {"SELECT CONVERT(varchar(20), SUM(PrecioUnidad)) FROM Productos WHERE Suspendido = 0", "65.85"},
+        {"SELECT CONVERT(varchar(20), Ventas) FROM [Ventas por Categoria] WHERE Categoria = N'Lácteos'", "896.70"},
+        {"SELECT CONVERT(varchar(20), SUM(Ventas)) FROM [Ventas por Categoria]", "1930.70"},
+        {"SELECT COUNT(*) FROM Clientes WHERE Telefono IS NULL", "2"},
+    };
+    for (const Cifra& cifra : cifras)
+        EXPECT_EQ(Valor(QString::fromUtf8(cifra.consulta)).ATexto().toStdString(), cifra.valor) << cifra.consulta;
+
+    // The pictures are the script's bytes, an empty one empty and not NULL.
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Ruta("datos/TIENDA.db").toUtf8().constData(), &base, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* imagenes = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(base, "SELECT group_concat(quote(Imagen), ';') FROM Categorias ORDER BY IdCategoria",
+                                 -1, &imagenes, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(imagenes), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(imagenes, 0)),
+                 "X'151C2F00020000000D000E0014002100FFFFFFFF4269746D617020496D616765';X'';NULL;NULL");
+    sqlite3_finalize(imagenes);
+    sqlite3_close(base);
+
+    // The constraints added after the data hold for what comes next, and the alias type keeps its NOT NULL.
+    const Corrida rechazos =
+        Ejecuta({"-Q",
+                 "INSERT Pedidos (IdCliente) VALUES (N'NADIE')\n"
+                 "INSERT [Detalle Pedidos] (IdPedido, IdProducto, PrecioUnidad, Cantidad) VALUES (10251, 1, 18, 0)\n"
+                 "INSERT Clientes (Compania) VALUES (N'Sin código')\n"
+                 "INSERT [Detalle Pedidos] (IdPedido, IdProducto, PrecioUnidad, Cantidad) VALUES (10251, 1, 18, 2)"});
+    EXPECT_EQ(rechazos.salida.count(u"Msg 547, Level 16"_s), 2) << rechazos.salida.toStdString();
+    EXPECT_EQ(rechazos.salida.count(u"Msg 515, Level 16"_s), 1) << rechazos.salida.toStdString();
+    EXPECT_EQ(Valor("SELECT Descuento FROM [Detalle Pedidos] WHERE IdPedido = 10251 AND IdProducto = 1").ATexto(), "0");
+
+    // The script's own guards find what it made, and each index name is the table's own.
+    EXPECT_EQ(Ejecuta({"-Q", "DROP INDEX Nombre ON Productos"}).salida, "");
+    const QString guardas = guion.section(u"/****** Object:  Table [dbo].[Categorias]"_s, 0, 0)
+                                .section(u"GO\r\n"_s, 3);  // past USE and the two types
+    Escribe("guardas.sql", guardas.toUtf8());
+    EXPECT_EQ(Ejecuta({"-i", "guardas.sql"}).salida, "");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES").ATexto(), "3");
 }
 
 // While it waits for a database another program holds, the process list shows the password blanked.
