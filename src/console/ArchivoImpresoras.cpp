@@ -52,11 +52,11 @@ bool LeeRegistroImpresora() {
     qint64 registros = 0;
     bool encontrado = false;
 
-    // 1. The path, and this workstation's key.
+    // The path, and this workstation's key.
     pasos.run([&] { ruta = RutaLectura(QStringLiteral("Printers.Fis")); });
     pasos.run([&] { clave = Recorta(NombreMaquina() + QStringLiteral("|") + UsuarioMaquina()); });
 
-    // 2. Open it; a missing file is created empty. An existing one is only read, and only if it is a regular file
+    // Open it; a missing file is created empty. An existing one is only read, and only if it is a regular file
     // (a FIFO would keep the program waiting for a writer), and a name taken by a dangling link is not created.
     pasos.run([&] {
         int fd = AbreRegular(ruta, O_RDONLY, Enlace::Sigue);
@@ -69,7 +69,7 @@ bool LeeRegistroImpresora() {
     });
     pasos.run([&] { registros = archivo.isOpen() ? archivo.size() / kLargoRegistroImpresora : 0; });
 
-    // 3. The first record with this key and a printer named wins.
+    // The first record with this key and a printer named wins.
     for (qint64 numero = 1; numero <= registros && !encontrado; ++numero) {
         pasos.run([&] {
             if (!archivo.seek((numero - 1) * kLargoRegistroImpresora)) Lanza(Err::ErrorES, archivo.errorString());
@@ -81,7 +81,7 @@ bool LeeRegistroImpresora() {
         });
     }
 
-    // 4. Close and answer.
+    // Close and answer.
     archivo.close();
     return encontrado;
 }

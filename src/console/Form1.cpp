@@ -162,23 +162,22 @@ void Form1::showEvent(QShowEvent* evento) {
 }
 
 void Form1::Form_Load() {
-    // 1. The application's start-up.
+    // The application's start-up.
     if (inicio_) inicio_();
 
-    // 2. Centred on the screen, size unchanged.
+    // Centred on the screen, size unchanged.
     const QSize pantalla = ui().Pantalla();
     move(pantalla.width() / 2 - width() / 2, pantalla.height() / 2 - height() / 2);
 
-    // 3. The four ports, none chosen yet.
+    // The four ports, none chosen yet.
     CmbCOM->clear();
     CmbCOM->addItems(PuertosImpresora());
     CmbCOM->setCurrentIndex(-1);
 
-    // 4. This workstation's record, shown and handed to the printer control.
+    // This workstation's record, shown and handed to the printer control.
     CamposVentana campos(*this);
     CargaDatosImpresora(campos, PrinterFiscal1);
 
-    // 5.
     setWindowTitle(QStringLiteral("Zembrino: EPSON "));
 }
 
@@ -199,12 +198,12 @@ void Form1::Command1_Click(int Index) {
 }
 
 void Form1::Command2_Click(int Index) {
-    // 1. The close; its result is neither shown nor tested.
+    // The close; its result is neither shown nor tested.
     Protegido([&] {
         return Index == 0 ? PrinterFiscal1.RealizarCierre(QStringLiteral("X"), QStringLiteral("P"))
                           : PrinterFiscal1.RealizarCierre(QStringLiteral("Z"));
     });
-    // 2. Whatever the close returned.
+    // Whatever the close returned.
     if (TrasCierre) TrasCierre();
 }
 
@@ -218,29 +217,27 @@ bool Form1::TieneServidorTPV() {
 }
 
 void Form1::CmdCancela_Click() {
-    // 1. An invoice or ticket-invoice is cancelled with a payment line of code "C".
+    // An invoice or ticket-invoice is cancelled with a payment line of code "C".
     const bool R =
         Protegido([&] { return PrinterFiscal1.FacturaPago(QString(), QStringLiteral("0"), QStringLiteral("C")); });
-    // 2.
     Protegido([&] {
         ui().MsgBox(TextoBooleano(R) + QStringLiteral(" ") + PrinterFiscal1.Estado1() + QStringLiteral(" ") +
                     PrinterFiscal1.Estado2());
         return true;
     });
-    // 3. In every case; its result is not looked at.
+    // In every case; its result is not looked at.
     Protegido([&] { return PrinterFiscal1.TiqueCerrar(); });
 }
 
 void Form1::CmdCancelaTickets_Click() {
-    // 1. A ticket is cancelled by closing it.
+    // A ticket is cancelled by closing it.
     const bool R = Protegido([&] { return PrinterFiscal1.TiqueCerrar(); });
-    // 2.
     Protegido([&] {
         ui().MsgBox(TextoBooleano(R) + QStringLiteral(" ") + PrinterFiscal1.Estado1() + QStringLiteral(" ") +
                     PrinterFiscal1.Estado2());
         return true;
     });
-    // 3. A second time, in every case; its result is not looked at.
+    // A second time, in every case; its result is not looked at.
     Protegido([&] { return PrinterFiscal1.TiqueCerrar(); });
 }
 

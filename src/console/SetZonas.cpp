@@ -102,13 +102,13 @@ bool SetZonas(PrinterFiscal& PrinterFiscal1) {
     s.Llama([&] { return PrinterFiscal1.FormatoHoja(90, 72); });
     s.Llama([&] { return PrinterFiscal1.SeteaDiseno("P", "D", "M", "F", "A", "N"); });
     s.Llama([&] { return PrinterFiscal1.SeteaDiseno("P", "P", "R", "S", "U", "90", "72"); });
-    // 4. Zones 10 to 66.
+    // Zones 10 to 66.
     for (const Zona& z : kZonasCabecera) s.Llama([&] { return envia(z); });
-    // 5. The body's design option.
+    // The body's design option.
     s.Llama([&] { return PrinterFiscal1.SeteaDiseno("P", "C", "O", "901", "0", "20"); });
-    // 6. Zones 70 to 144.
+    // Zones 70 to 144.
     for (const Zona& z : kZonasCuerpo) s.Llama([&] { return envia(z); });
-    // 7. Header and trailer lines.
+    // Header and trailer lines.
     for (const Linea& l : kLineas)
         s.Llama([&] { return PrinterFiscal1.HeaderTrailer("S", l.numero, QString::fromUtf8(l.texto)); });
     return s.Resultado();

@@ -94,11 +94,11 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, Recordset& Lrcs, Connection* 
         }
         return TrataError(e, std::nullopt, QStringLiteral("AbrirRecordset"));
     });
-    // 1. Close what the record set held.
+    // Close what the record set held.
     pasos.run([&] { CierraRecordset(Lrcs); });
-    // 2. Synonyms.
+    // Synonyms.
     pasos.run([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
-    // 3. Open, in Oracle's dialect on an Oracle connection.
+    // Open, in Oracle's dialect on an Oracle connection.
     pasos.run([&] {
         Connection& conexion = Conexionactiva ? *Conexionactiva : gCnn;
         if (Instr(gCnn.ConnectionString(), QStringLiteral("ORACLE")) > 1 && ConvOracle)
@@ -128,7 +128,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, Re
         return 0;
     });
     bool oracle = false;
-    // 1. Prepare the text: scripts that drop and create objects get the synonyms, unless they also delete or
+    // Prepare the text: scripts that drop and create objects get the synonyms, unless they also delete or
     // carry the marker; every other text only loses its markers.
     pasos.run([&] {
         if (Contiene(SentenciaSQL, QStringLiteral("DROP")) && Contiene(SentenciaSQL, QStringLiteral("CREATE"))) {
@@ -140,18 +140,18 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, Re
             SentenciaSQL = Reemplaza(SentenciaSQL, QStringLiteral("@Admin_"), QString());
         }
     });
-    // 2. Oracle: the script executor takes the text.
+    // Oracle: the script executor takes the text.
     pasos.run([&] {
         oracle = Contiene(gCnn.ConnectionString(), QStringLiteral("ORACLE"));
         if (!oracle) return;
         long sinCuenta = 0;
         EjecutaScriptOracle(SentenciaSQL, RecordsAffected ? *RecordsAffected : sinCuenta);
     });
-    // 3. Otherwise the connection runs it.
+    // Otherwise the connection runs it.
     pasos.run([&] {
         if (!oracle) gCnn.Execute(SentenciaSQL, RecordsAffected, -1, Lrcs);
     });
-    // 4. A truncation warning left on the default connection is cleared.
+    // A truncation warning left on the default connection is cleared.
     pasos.run([&] {
         Errors& errores = Predeterminada().gCnn.errors();
         if ((errores.Count() == 1 || errores.Count() == 2) && truncacion()) errores.Clear();
@@ -181,7 +181,7 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                            const Variant& Tipodato, const QString& Condicion, bool SoloLectura) {
     QString sql;
     Pasos pasos(AvisoAlOperador);
-    // 1. The statement.
+    // The statement.
     pasos.run([&] {
         if (Condicion.isEmpty()) {
             const long tipo = CodigoTipo(Tipodato);
@@ -204,9 +204,9 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
                   Condicion;
         }
     });
-    // 2. Synonyms.
+    // Synonyms.
     pasos.run([&] { sql = SS_TSinonimos(sql); });
-    // 3. The caller's record set, left open on the rows found; 4. or one of its own, in the connection's dialect.
+    // The caller's record set, left open on the rows found; or one of its own, in the connection's dialect.
     return BuscaFilas(pasos, gCnn, Lrcs, SoloLectura, sql, [this](const QString& t) { return ORACLE_Dicc(t); });
 }
 
@@ -215,7 +215,7 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
     QString sql;
     Connection& conexion = Predeterminada().gCnn;
     Pasos pasos(AvisoAlOperador);
-    // 1. The statement, without row limit, synonyms or translation.
+    // The statement, without row limit, synonyms or translation.
     pasos.run([&] {
         if (Condicion.isEmpty()) {
             const long tipo = CodigoTipo(Tipodato);
@@ -250,7 +250,7 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
         }
         return AvisoAlOperador(e);
     });
-    // 1. The statement.
+    // The statement.
     pasos.run([&] {
         const QString y = Recorta(Condicion).isEmpty() ? QString() : QStringLiteral(" AND ");
         const QString desde = QStringLiteral("SELECT TOP 1 * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE ");
@@ -267,13 +267,13 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
         else
             sql = desde + Campo + QStringLiteral(" = ") + ValorBuscado + y + Condicion;
     });
-    // 2. Open.
+    // Open.
     pasos.run([&] { AbrirRecordset(sql, rs, &gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); });
-    // 3. The connection was lost on the way.
+    // The connection was lost on the way.
     if (!gOpenFlag) return Variant();
-    // 4. The field of the first row, as text.
+    // The field of the first row, as text.
     pasos.run([&] { resultado = rs.Bof() ? QString() : ValorSeguro(rs.Fields(CampoDevuelto).Value()).ATexto(); });
-    // 5. Close.
+    // Close.
     pasos.run([&] { CierraRecordset(rs); });
     return resultado;
 }

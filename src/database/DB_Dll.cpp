@@ -52,17 +52,17 @@ bool DB_Dll::MuestraDialogo() {
         gOpenFlag = false;
         return false;
     }
-    // 1. Load the dialog with the connection data; the first platform selected.
+    // Load the dialog with the connection data; the first platform selected.
     frmAcceso dialogo;
     dialogo.TxtDbName->setText(gDBName);
     dialogo.TxtServidor->setText(gServidor);
     dialogo.TxtUserId->setText(gUsuario);
     dialogo.TxtUserPassword->setText(gUserPassWord);
     dialogo.CboPlataformaDB->setCurrentIndex(0);
-    // 2. Modal.
+    // Modal.
     ui().MuestraModal(dialogo);
     if (dialogo.Aceptar) {
-        // 3. Accepted: the texts come back; Oracle marks the server with "#".
+        // Accepted: the texts come back; Oracle marks the server with "#".
         gOpenFlag = true;
         gDBName = dialogo.TxtDbName->text();
         gServidor = dialogo.TxtServidor->text();
@@ -75,10 +75,10 @@ bool DB_Dll::MuestraDialogo() {
             gProveedor = Predeterminada().pSQLOLEDB();
         }
     } else {
-        // 4. Cancelled.
+        // Cancelled.
         gOpenFlag = false;
     }
-    // 5. The dialog unloads as it goes out of scope.
+    // The dialog unloads as it goes out of scope.
     return gOpenFlag;
 }
 
@@ -124,23 +124,23 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         return 0;
     });
 
-    // 1. A fresh call: no reconnection yet; the connection counts as open from here.
+    // A fresh call: no reconnection yet; the connection counts as open from here.
     pasos.run([&] {
         reconectado_ = false;
         gOpenFlag = true;
     });
-    // 2. The provider by default.
+    // The provider by default.
     pasos.run([&] {
         if (IgualesTexto(gProveedor, QString())) gProveedor = QStringLiteral("SQLOLEDB");
     });
-    // 3. The connection string: built from the fields unless the caller gives one.
+    // The connection string: built from the fields unless the caller gives one.
     pasos.run([&] {
         if (Recorta(ConnString).isEmpty())
             ConstruyeCadena();
         else
             gConnString = ConnString;
     });
-    // 4. The connection dialog, when asked for; a cancelled dialog ends here without connecting.
+    // The connection dialog, when asked for; a cancelled dialog ends here without connecting.
     pasos.run([&] {
         if (!PideParametrosSQL) return;
         if (!MuestraDialogo()) {
@@ -149,11 +149,11 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
         }
         ConstruyeCadena();
     });
-    // 5. Cursor location.
+    // Cursor location.
     pasos.run([&] { gCnn.SetCursorLocation(lCursor); });
-    // 6. Open.
+    // Open.
     pasos.run([&] { gCnn.Open(gConnString, QString(), QString(), -1); });
-    // 7. Administrator check.
+    // Administrator check.
     pasos.run([&] {
         if (!ValidaAdmin) {
             gEsAdmin = true;
@@ -202,9 +202,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     while (true) {
         QString cadena;
         try {
-            // 1. No file named: the user picks one.
+            // No file named: the user picks one.
             if (Recorta(gDBName).isEmpty() && !BuscaArchivoAccess()) return;
-            // 2. The Jet connection string, or the caller's.
+            // The Jet connection string, or the caller's.
             if (ConnString.isEmpty())
                 cadena = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";") +
                          QStringLiteral("Data Source =") + gDBName + QStringLiteral(";") + CadenaID +
@@ -213,9 +213,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
             else
                 cadena = ConnString;
             cadena += clausula;
-            // 3. Open.
+            // Open.
             gCnn.Open(cadena, QString(), QString(), -1);
-            // 4. Keep the string.
+            // Keep the string.
             gConnString = cadena;
             return;
         } catch (const ErrorEjecucion& e) {

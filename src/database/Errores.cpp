@@ -45,44 +45,44 @@ qint16 DB_Dll::TratamientoErrores(ErrorEjecucion CodErr, std::optional<Variant> 
     qint16 respuesta = 0;
     // Each step runs with errors ignored: a lost log line must not hide the error from the operator.
     Pasos pasos = Pasos::OmiteFallos();
-    // 1. Log path.
+    // Log path.
     pasos.run([&] {
         ruta = gLogErr.isEmpty() ? AgregaSeparador(proceso().CarpetaTrabajo()) + QStringLiteral("TKERR.LOG") : gLogErr;
     });
-    // 2. Message.
+    // Message.
     pasos.run([&] {
         mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (") + Recorta(QString::number(CodErr.Number())) +
                   QStringLiteral(") ") + Recorta(CodErr.Description());
     });
-    // 3. Routine part.
+    // Routine part.
     pasos.run([&] {
         if (Rutina) rutina = QStringLiteral(" - ") + Rutina->ATexto();
     });
-    // 4. Title.
+    // Title.
     pasos.run([&] { titulo = CodErr.Source() + rutina + QStringLiteral(" Aviso al operador!!! "); });
-    // 5. Style.
+    // Style.
     pasos.run([&] {
         if (Botones) estilo = Botones->ALargo();
     });
-    // 6. No error, nothing to say.
+    // No error, nothing to say.
     if (CodErr.Number() == 0) return 0;
-    // 7. The box.
+    // The box.
     pasos.run([&] { respuesta = static_cast<qint16>(ui().MsgBox(mensaje, estilo, titulo)); });
-    // 8. The answer's word.
+    // The answer's word.
     pasos.run([&] { palabra = PalabraRespuesta(respuesta); });
-    // 9. The log line.
+    // The log line.
     pasos.run([&] {
         const QDateTime ahora = proceso().Ahora();
         linea = ahora.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(" ") +
                 ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + Recorta(rutina) +
                 QStringLiteral(" Mensaje ") + Recorta(mensaje) + QStringLiteral(" Respondió : ") + palabra;
     });
-    // 10. Appended in the ANSI code page; a file that cannot be written loses the line.
+    // Appended in the ANSI code page; a file that cannot be written loses the line.
     pasos.run([&] {
         QFile archivo(ruta);
         if (archivo.open(QIODevice::WriteOnly | QIODevice::Append))
             archivo.write(ACp1252(linea + QStringLiteral("\r\n")));
     });
-    // 11. The button.
+    // The button.
     return respuesta;
 }

@@ -15,13 +15,13 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
     Pasos pasos([](const ErrorEjecucion& e) -> int {
         return Predeterminada().TratamientoErrores(e, std::nullopt, QStringLiteral("VerificaCampos"));
     });
-    // 1. The catalogue's tables.
+    // The catalogue's tables.
     pasos.run([&] { gCnn.OpenSchema(ado::adSchemaTables, {}, rs); });
-    // 2. None at all.
+    // None at all.
     pasos.run([&] {
         if (rs.Bof()) pasos.Detiene();
     });
-    // 3. The first row of that name ends the walk.
+    // The first row of that name ends the walk.
     pasos.run([&] {
         for (; !rs.Eof(); rs.MoveNext()) {
             if (MismoNombre(rs.Valor(QStringLiteral("TABLE_NAME")), Tabla)) {
@@ -34,21 +34,21 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
-    // 1. Oracle's catalogue is not asked.
+    // Oracle's catalogue is not asked.
     if (Contiene(Predeterminada().gProveedor, QStringLiteral("ORACLE"))) return true;
     bool existe = false;
     Recordset rs;
     Pasos pasos([](const ErrorEjecucion& e) -> int {
         return Predeterminada().TratamientoErrores(e, std::nullopt, QStringLiteral("VerificaCampos"));
     });
-    // 2. The table's columns.
+    // The table's columns.
     pasos.run([&] {
         gCnn.OpenSchema(ado::adSchemaColumns, {Variant(gDBName), Variant(), Variant(Tabla), Variant()}, rs);
     });
     pasos.run([&] {
         if (rs.Bof()) pasos.Detiene();
     });
-    // 3. The first column of that name.
+    // The first column of that name.
     pasos.run([&] {
         for (; !rs.Eof(); rs.MoveNext()) {
             if (MismoNombre(rs.Valor(QStringLiteral("COLUMN_NAME")), Campo)) {
@@ -66,20 +66,20 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
     Pasos pasos([](const ErrorEjecucion& e) -> int {
         return Predeterminada().TratamientoErrores(e, std::nullopt, QStringLiteral("errAddField"));
     });
-    // 1. Null clause.
+    // Null clause.
     pasos.run([&] { nulos = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null "); });
-    // 2. Default clause, a named constraint.
+    // Default clause, a named constraint.
     pasos.run([&] {
         if (ValorDefault)
             predeterminado = QStringLiteral(" CONSTRAINT DF_") + Recorta(Tabla) + QStringLiteral("_") + Recorta(Campo) +
                              QStringLiteral(" DEFAULT (") + ValorDefault->ATexto() + QStringLiteral(")");
     });
-    // 3. Statement.
+    // Statement.
     pasos.run([&] {
         sql = QStringLiteral("ALTER TABLE dbo.") + Tabla + QStringLiteral(" ADD ") + Campo + QStringLiteral(" ") +
               Tipo + nulos + predeterminado;
     });
-    // 4. Execute; its failures are treated there.
+    // Execute; its failures are treated there.
     pasos.run([&] {
         long filas = 0;
         EjecutaConsultaSQL(sql, &filas, nullptr);

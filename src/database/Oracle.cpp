@@ -49,12 +49,12 @@ QString Q(const char* texto) {
 }  // namespace
 
 QString DB_Dll::SS_TSinonimos(const QString& SQL) {
-    // 1. A copy.
+    // A copy.
     QString texto = SQL;
-    // 2. An administrator reads the real tables; 3. so does a text on the journal without confidentiality.
+    // An administrator reads the real tables; so does a text on the journal without confidentiality.
     const bool redirige = !gEsAdmin && !(Contiene(texto, QStringLiteral("MV_ASIENTOS")) &&
                                          !(LeeConfidencialidad && LeeConfidencialidad()));
-    // 4. The synonyms, each in its contexts.
+    // The synonyms, each in its contexts.
     if (redirige) {
         for (int fila = 0; fila < int(std::size(kSinonimos)); ++fila) {
             if (fila == 1 && ProgramasConDepositoReal.contains(proceso().NombreEjecutable(), Qt::CaseInsensitive))
@@ -67,20 +67,20 @@ QString DB_Dll::SS_TSinonimos(const QString& SQL) {
             }
         }
     }
-    // 5. The markers go: a marked name keeps the real table.
+    // The markers go: a marked name keeps the real table.
     return Reemplaza(texto, QStringLiteral("@Admin_"), QString());
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
-    // 1. Only for Oracle connections.
+    // Only for Oracle connections.
     QString r = Valor;
     if (!Contiene(gConnString, QStringLiteral("ORACLE"))) return r;
-    // 2. A single word: only the length function has another name.
+    // A single word: only the length function has another name.
     if (CuentaPalabras(Valor) <= 1) {
         if (IgualesTexto(Valor, QStringLiteral("LEN"))) r = QStringLiteral("LENGTH");
         return r;
     }
-    // 4. Row limit: "TOP n" becomes a ROWNUM condition placed before the grouping or the ordering.
+    // Row limit: "TOP n" becomes a ROWNUM condition placed before the grouping or the ordering.
     if (Contiene(r, QStringLiteral("top "))) {
         const int top = Instr(r, QStringLiteral("top"));
         const QString cabeza = Izquierda(r, top - 1);
@@ -100,13 +100,13 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
         r = cabeza + QStringLiteral(" ") + cuerpo + QStringLiteral(" ") + limite + QStringLiteral(" ") + grupo +
             QStringLiteral(" ") + orden;
     }
-    // 5. Length function.
+    // Length function.
     for (int blancos = 0; blancos <= 4; ++blancos)
         r = Reemplaza(r, QStringLiteral(" LEN") + Espacios(blancos) + QStringLiteral("("), QStringLiteral(" LENGTH("));
-    // 6. Quoted names.
+    // Quoted names.
     r = Reemplaza(r, QStringLiteral("["), QStringLiteral("\""));
     r = Reemplaza(r, QStringLiteral("]"), QStringLiteral("\""));
-    // 7. Date literals become TO_DATE calls; a literal met twice must not nest them.
+    // Date literals become TO_DATE calls; a literal met twice must not nest them.
     {
         const QString original = r;
         QString copia = r;
@@ -128,12 +128,12 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
         }
         r = copia;
     }
-    // 8. Text search.
+    // Text search.
     r = Reemplaza(r, QStringLiteral("Charindex"), QStringLiteral("InStr"));
-    // 9. Conversions.
+    // Conversions.
     r = Reemplaza(r, QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("));
     r = Reemplaza(r, QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("));
-    // 10. Oracle stores an empty text as null: comparisons with '' become IS NULL after the WHERE.
+    // Oracle stores an empty text as null: comparisons with '' become IS NULL after the WHERE.
     if (Contiene(r, QStringLiteral("WHERE "))) {
         const int where = Instr(r, QStringLiteral("WHERE "));
         QString resto = Medio(r, where);
@@ -141,13 +141,13 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
         resto = Reemplaza(resto, QStringLiteral("=''"), QStringLiteral(" IS NULL "));
         r = Izquierda(r, where - 1) + resto;
     }
-    // 11. Date style 103 inside a TO_CHAR call becomes its mask.
+    // Date style 103 inside a TO_CHAR call becomes its mask.
     for (int p = Instr(r, QStringLiteral("103")); p > 0; p = Instr(r, QStringLiteral("103"), p + 3)) {
         const int parentesis = InstrRev(Izquierda(r, p), QStringLiteral("("));
         if (parentesis >= 8 && IgualesTexto(Medio(r, parentesis - 7, 8), QStringLiteral("TO_CHAR(")))
             r = Izquierda(r, p - 1) + QStringLiteral("'DD/MM/YYYY'") + Medio(r, p + 3);
     }
-    // 12. and 13. Function names.
+    // Function names.
     r = Reemplaza(r, QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("));
     r = Reemplaza(r, QStringLiteral("ISNULL("), QStringLiteral("NVL("));
     return r;
@@ -160,7 +160,7 @@ QString DB_Dll::FiltraSentencia(const QString& Sentencia) const {
 }
 
 void DB_Dll::EjecutaScriptOracle(QString& SQL, long& RecordsAffected) {
-    // 1. Normalise: no row-count switches, no batch separators, no carriage returns, Oracle's transaction words.
+    // Normalise: no row-count switches, no batch separators, no carriage returns, Oracle's transaction words.
     const QString cr(QChar(13)), crlf = QString(QChar(13)) + QChar(10);
     const std::pair<QString, QString> normales[] = {
         {QStringLiteral("SET NOCOUNT ON"), QString()},
@@ -178,7 +178,7 @@ void DB_Dll::EjecutaScriptOracle(QString& SQL, long& RecordsAffected) {
     };
     for (const auto& [buscado, reemplazo] : normales) SQL = Reemplaza(SQL, buscado, reemplazo);
 
-    // 2. to 4. Statement by statement: each runs from one keyword to the next.
+    // Statement by statement: each runs from one keyword to the next.
     for (int inicio = PrimeraClave(SQL, 1); inicio > 0; inicio = PrimeraClave(SQL, 1)) {
         const int siguiente = PrimeraClave(SQL, inicio + 1);
         QString sentencia = Recorta(siguiente > 0 ? Medio(SQL, inicio, siguiente - inicio) : Medio(SQL, inicio));
@@ -200,6 +200,6 @@ void DB_Dll::EjecutaScriptOracle(QString& SQL, long& RecordsAffected) {
         }
         SQL = siguiente > 0 ? Medio(SQL, siguiente) : QString();
     }
-    // 5. Oracle's "no rows" warning alone is no error.
+    // Oracle's "no rows" warning alone is no error.
     if (gCnn.errors().Count() == 1 && gCnn.errors().Item(0).Number == 265929) gCnn.errors().Clear();
 }

@@ -24,18 +24,18 @@ bool EsUnoDe(const Variant& Qtype, std::initializer_list<int> codigos) {
 }  // namespace
 
 Variant DB_Dll::SQLValue(Variant Valor, const QString& Tipo) {
-    // 1. Empty delimiters, a working copy.
+    // Empty delimiters, a working copy.
     QString izquierda, derecha;
     Variant valor = Valor;
     if (IgualesTexto(Tipo, QStringLiteral("@")) && !valor.EsNull()) {
-        // 2. A number with "." as its decimal point, whatever the locale.
+        // A number with "." as its decimal point, whatever the locale.
         valor = ReemplazaTexto(MonedaATexto(ACurrency(valor.ATexto())), QStringLiteral(","), QStringLiteral("."));
     } else if (IgualesTexto(Tipo, QStringLiteral("'"))) {
-        // 3. A text literal.
+        // A text literal.
         izquierda = derecha = QStringLiteral("'");
     }
-    // 4. Any other Tipo leaves the value bare.
-    // 5. Nulls.
+    // Any other Tipo leaves the value bare.
+    // Nulls.
     if (valor.EsNull()) {
         if (!IgualesTexto(Tipo, QStringLiteral("@"))) {
             valor = QStringLiteral("NULL");
@@ -45,7 +45,7 @@ Variant DB_Dll::SQLValue(Variant Valor, const QString& Tipo) {
             valor = QStringLiteral("0");
         }
     }
-    // 6. An apostrophe inside a text literal is doubled, so that the value cannot close its literal early.
+    // An apostrophe inside a text literal is doubled, so that the value cannot close its literal early.
     QString texto = valor.ATexto();
     if (!izquierda.isEmpty()) texto.replace(QStringLiteral("'"), QStringLiteral("''"));
     return izquierda + texto + derecha;

@@ -62,12 +62,10 @@ void VerificaAcceso(const QString& Proceso) {
     Recordset rs;
 
     s.AccesoRegistrado = false;
-    // 1.
     pasos.run([&] {
         nombre = Proceso.isEmpty() ? ejecutable : Proceso;
         s.gUsuarioLogeado = db.gUsuario;
     });
-    // 2. and 3.
     pasos.run([&] {
         bool tieneAlias = false;
         nombre = ProcesoCanonico(nombre, &tieneAlias);
@@ -75,7 +73,7 @@ void VerificaAcceso(const QString& Proceso) {
     });
 
     if (consulta) {
-        // 4. Operator and process are quoted with their apostrophes doubled, so neither can change the statement.
+        // Operator and process are quoted with their apostrophes doubled, so neither can change the statement.
         pasos.run([&] {
             QString sql =
                 QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
@@ -88,7 +86,6 @@ void VerificaAcceso(const QString& Proceso) {
         bool sinFilas = true;
         pasos.run([&] { sinFilas = rs.Eof(); });
         if (sinFilas) {
-            // 5.
             if (IgualesTexto(ejecutable, QStringLiteral("CN000PR"))) {
                 tarea = QStringLiteral("Menu Principal");
             } else if (IgualesTexto(db.gUsuario, db.gDBName) || IgualesTexto(db.gUsuario, kSupervisor)) {
@@ -101,17 +98,15 @@ void VerificaAcceso(const QString& Proceso) {
                 return;
             }
         } else {
-            // 6.
             pasos.run([&] {
                 rs.MoveFirst();
                 tarea = ValorSeguro(rs.Valor(QStringLiteral("Nombre"))).ATexto();
             });
         }
-        // 7.
         pasos.run([&] { db.CierraRecordset(rs); });
     }
 
-    // 8. The access log.
+    // The access log.
     Recordset ultimo;
     QStringList sentencias{QString()};
     pasos.run([&] {

@@ -48,12 +48,12 @@ void ArmaCatalogoConsultas() {
 }
 
 void EscribeCatalogo(const QString& ruta) {
-    // 1. The new catalogue goes to a temporary file beside the final one; only a complete file is renamed
+    // The new catalogue goes to a temporary file beside the final one; only a complete file is renamed
     //    into place, so a failed write never leaves a partial catalogue that later starts would keep.
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) Lanza(Err::AccesoRuta, archivo.errorString(), QStringLiteral("Catalogo"));
 
-    // 2. Each record goes after the content already written.
+    // Each record goes after the content already written.
     for (const Consulta& c : kConsultasEstandar) {
         const QByteArray registro = RegistroCatalogo(Recorta(QString::fromUtf8(c.nombre)), QString::fromUtf8(c.tabla),
                                                      Recorta(QString::fromUtf8(c.campos)));
@@ -61,6 +61,6 @@ void EscribeCatalogo(const QString& ruta) {
             Lanza(Err::ErrorES, archivo.errorString(), QStringLiteral("Catalogo"));
     }
 
-    // 3. Close: the rename into place.
+    // Close: the rename into place.
     if (!archivo.commit()) Lanza(Err::ErrorES, archivo.errorString(), QStringLiteral("Catalogo"));
 }

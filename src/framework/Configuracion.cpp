@@ -75,21 +75,18 @@ void GrabaCfgTK(const QString& Clave, const Variant& Valor, const QString& Valor
     DB_Dll& db = sesion().gDBEstadisticas();
     QString sql;
     Recordset rs;
-    // 1. Looked up with the key as passed, apostrophes doubled.
+    // Looked up with the key as passed, apostrophes doubled.
     pasos.run([&] {
         sql = QStringLiteral("SELECT * FROM ") + TablaCfg() + QStringLiteral(" with(nolock)  WHERE CLAVE = '") +
               DuplicaApostrofes(Clave) + QStringLiteral("'");
     });
-    // 2.
     pasos.run([&] { db.AbrirRecordset(sql, rs, &db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); });
-    // 3.
     pasos.run([&] {
         if (rs.Eof())
             rs.AddNew();
         else
             rs.MoveFirst();
     });
-    // 4.
     pasos.run([&] { rs.Fields(QStringLiteral("Grupo")).SetValue(ValorSeguro(Variant(Grupo))); });
     pasos.run([&] { rs.Fields(QStringLiteral("Clave")).SetValue(ValorSeguro(Variant(Mayus(Recorta(Clave))))); });
     pasos.run([&] {
@@ -97,12 +94,10 @@ void GrabaCfgTK(const QString& Clave, const Variant& Valor, const QString& Valor
             .SetValue(ValorSeguro(RecortaValor ? Variant(Recorta(Valor.ATexto())) : Valor));
     });
     pasos.run([&] { rs.Fields(QStringLiteral("PoliticaNegocio")).SetValue(ValorSeguro(Variant(PoliticaNegocio))); });
-    // 5.
     pasos.run([&] {
         if (!ValorAux.isEmpty())
             rs.Fields(QStringLiteral("ValorAux")).SetValue(ValorSeguro(Variant(Recorta(ValorAux))));
     });
-    // 6.
     pasos.run([&] { rs.Update(); });
     pasos.run([&] { db.CierraRecordset(rs); });
 }
@@ -224,9 +219,8 @@ void LeeFilaOperador(Sesion& s) {
 void CargaConfiguracion(const QString& Carpeta) {
     Sesion& s = sesion();
     Pasos pasos = Pasos::OmiteFallos();
-    // 1.
     s.gTablaCfg = QStringLiteral("ta_configuracion");
-    // 2. and 3. Every key, and the operator's row, in order; each a step of its own.
+    // Every key, and the operator's row, in order; each a step of its own.
     for (const Ajuste& a : kAjustes) {
         pasos.run([&] {
             const QString clave = a.clave ? QString::fromUtf8(a.clave) : QString();
@@ -295,6 +289,6 @@ void CargaConfiguracion(const QString& Carpeta) {
             }
         });
     }
-    // 4. The colour defaults, once both colours are read.
+    // The colour defaults, once both colours are read.
     if (s.gColorFondo == 0) s.gColorFondo = 0xFFFF00;
 }

@@ -36,20 +36,17 @@ void IniciaSistema(bool UsaIni, const QString& Parametros, QString& ConnString, 
         carpeta = AgregaSeparador(proceso().CarpetaTrabajo());
         s.gArchivoAyuda = AgregaSeparador(proceso().CarpetaPrograma()) + QStringLiteral("htmlhelp\\veldoramext.chm");
     });
-    // 2.
     pasos.run([&] {
         s.gColorLetra = 0;
         s.gColorFondo = 0xFFFFFF;
     });
-    // 3.
     pasos.run([&] { texto = EligeParametros(UsaIni, Parametros); });
-    // 4.
     pasos.run([&] { s.gClavePuesto = ClavePuesto(); });
     pasos.run([&] { s.gFlatToolbars = LeeFlatToolbars(s.gClavePuesto); });
 
-    // 5. Already connected: the parameters are not read again.
+    // Already connected: the parameters are not read again.
     if (!db.gOpenFlag) {
-        // 6. One step per key, so that a key without its ";" leaves only its own field as it was.
+        // One step per key, so that a key without its ";" leaves only its own field as it was.
         struct Clave {
             const char* clave;
             QString* destino;
@@ -77,26 +74,23 @@ void IniciaSistema(bool UsaIni, const QString& Parametros, QString& ConnString, 
                 if (ConnString.isEmpty()) ConnString = CadenaOracle(base, usuario, clave);
             }
         });
-        // 7.
         pasos.run([&] {
             db.gUsuario = usuario;
             db.gDBName = base;
             db.gUserPassWord = clave;
             db.gServidor = LimpiaServidor(servidor);
         });
-        // 8. Without server or user the database object asks the operator.
+        // Without server or user the database object asks the operator.
         pasos.run([&] {
             const bool pide = Recorta(db.gServidor).isEmpty() || Recorta(db.gUsuario).isEmpty();
             db.OpenServerADODB(pide, lCursor, ConnString, true, true);
         });
-        // 9. No connection: the program ends; the database object has told the operator why.
+        // No connection: the program ends; the database object has told the operator why.
         if (!pasos.Detenido() && !Conectada(db)) {
             TerminaPrograma();
             return;
         }
-        // 10.
         pasos.run([&] { AbreEstadisticas(); });
-        // 11.
         pasos.run([&] {
             s.gUsuarioLogeado = db.gUsuario;
             db.gCnn.SetCommandTimeout(s.gTimeOut);
@@ -104,7 +98,6 @@ void IniciaSistema(bool UsaIni, const QString& Parametros, QString& ConnString, 
         });
     }
 
-    // 12.
     if (!db.gDBName.isEmpty()) {
         pasos.run([&] {
             s.gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") + db.gUsuario +
@@ -134,7 +127,6 @@ void IniciaSistema(bool UsaIni, const QString& Parametros, QString& ConnString, 
             return;
         }
     }
-    // 13.
     VerificaAcceso(QString());
 }
 
@@ -143,13 +135,10 @@ void AbreEstadisticas() {
     DB_Dll& db = s.gDB();
     DB_Dll& est = s.gDBEstadisticas();
     Pasos pasos = Pasos::OmiteFallos();
-    // 1.
     pasos.run([&] { s.gTimeOut = 360; });
-    // 2.
     pasos.run([&] {
         if (est.gCnn.State() == ado::adStateOpen) est.gCnn.Close();
     });
-    // 3.
     pasos.run([&] {
         est.gProveedor = db.pSQLOLEDB();
         est.gServidor = db.gServidor;
@@ -157,9 +146,8 @@ void AbreEstadisticas() {
         est.gUserPassWord = db.gUserPassWord;
         est.gDBName = QStringLiteral("TK_ESTADISTICAS");
     });
-    // 4. Quietly: a missing statistics database is no reason to bother the operator.
+    // Quietly: a missing statistics database is no reason to bother the operator.
     pasos.run([&] { est.OpenServerADODB(false, 3, QString(), true, false); });
-    // 5.
     pasos.run([&] {
         if (est.gCnn.State() != ado::adStateOpen) return;
         s.gTimeOut = RedondeaEntero16(Val(CfgTK(QStringLiteral("TimeOut"))));
@@ -169,7 +157,7 @@ void AbreEstadisticas() {
             GrabaCfgTK(QStringLiteral("TimeOut"), Variant(s.gTimeOut), QString(), false, QStringLiteral("BaseDeDatos"),
                        true);
     });
-    // 6. A time-out of zero or below is no time-out: the waits for another program's lock keep their default.
+    // A time-out of zero or below is no time-out: the waits for another program's lock keep their default.
     pasos.run([&] {
         if (s.gTimeOut <= 0) s.gTimeOut = 360;
     });

@@ -30,23 +30,20 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     QString unidas, lote, textoError;
     long numero = 0;
 
-    // 1.
     pasos.run([&] { HuboError = false; });
-    // 2. Join the non-blank statements, each after a CR.
+    // Join the non-blank statements, each after a CR.
     pasos.run([&] {
         for (const QString& s : Sentencias)
             if (!Recorta(s).isEmpty()) unidas += CR + s;
     });
-    // 3. Nothing to send.
+    // Nothing to send.
     if (unidas.isEmpty()) return;
-    // 4.
     pasos.run([&] {
         lote = QStringLiteral("BEGIN TRANSACTION ") + CR + CR + unidas + CR;
         TextoEjecutado = lote;
     });
-    // 5.
     pasos.run([&] { Envia(lote); });
-    // 6. The provider's errors.
+    // The provider's errors.
     auto leeErrores = [&] {
         Errors& errores = db.gCnn.errors();
         if (errores.Count() == 0) return;
@@ -65,13 +62,13 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
         errores.Clear();
     };
     pasos.run(leeErrores);
-    // 8. Commit. A commit the provider refuses (a lock not granted in time, a constraint checked only then) fails
+    // Commit. A commit the provider refuses (a lock not granted in time, a constraint checked only then) fails
     // the batch as a statement would: left unanswered, the transaction would stay open and hold its locks.
     if (!HuboError) {
         pasos.run([&] { Envia(QStringLiteral("COMMIT TRANSACTION")); });
         pasos.run(leeErrores);
     }
-    // 7. Undo, record, show.
+    // Undo, record, show.
     if (HuboError) {
         pasos.run([&] { Envia(QStringLiteral("ROLLBACK TRANSACTION")); });
         pasos.run([&] {
@@ -89,7 +86,6 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
                 ui().MsgBox(textoError, Estilo::Critical | Estilo::OK, QStringLiteral("Aviso al Operador!"));
         });
     }
-    // 9.
     pasos.run([&] { NroError = numero; });
 }
 
@@ -97,16 +93,13 @@ void GrabaAuxErr(const QString& SQL, QString Proceso, long NroError, const QStri
     Pasos pasos = Pasos::OmiteFallos();
     DB_Dll& db = sesion().gDB();
     Recordset rs;
-    // 1.
     pasos.run([&] {
         if (Proceso.isEmpty()) Proceso = proceso().NombreEjecutable();
     });
-    // 2.
     pasos.run([&] {
         db.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
                           ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
     });
-    // 3.
     pasos.run([&] { rs.AddNew(); });
     pasos.run([&] { rs.Fields(QStringLiteral("Proceso")).SetValue(Variant(Proceso)); });
     pasos.run([&] {
@@ -117,7 +110,6 @@ void GrabaAuxErr(const QString& SQL, QString Proceso, long NroError, const QStri
     pasos.run([&] { rs.Fields(QStringLiteral("SQL")).SetValue(Variant(SQL)); });
     pasos.run([&] { rs.Fields(QStringLiteral("PC")).SetValue(Variant(NombreMaquina())); });
     pasos.run([&] { rs.Fields(QStringLiteral("Usuario")).SetValue(Variant(db.gUsuario)); });
-    // 4.
     pasos.run([&] { rs.Update(); });
     pasos.run([&] { db.CierraRecordset(rs); });
 }

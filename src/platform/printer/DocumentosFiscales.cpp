@@ -61,7 +61,7 @@ ImpresoraSimulada::Resultado ImpresoraSimulada::TiqueAbrir_(MemoriaFiscal& m, co
 }
 
 ImpresoraSimulada::Resultado ImpresoraSimulada::FacturaAbrir_(MemoriaFiscal& m, const Argumentos& a) {
-    // 1. The customer: a letter "A" goes to a registered buyer with a CUIT; a CUIT or CUIL has its check digit.
+    // The customer: a letter "A" goes to a registered buyer with a CUIT; a CUIT or CUIL has its check digit.
     const QString& letra = a[2];
     const QString& tipoDoc = a[10];
     if (letra == QLatin1String("A") &&
@@ -71,7 +71,7 @@ ImpresoraSimulada::Resultado ImpresoraSimulada::FacturaAbrir_(MemoriaFiscal& m, 
     if ((tipoDoc == QLatin1String("CUIT") || tipoDoc == QLatin1String("CUIL")) && !CuitValido(a[11]))
         return Resultado::ArgumentoInvalido;
 
-    // 2. The number, and the document's head.
+    // The number, and the document's head.
     const auto siguiente = Siguiente(m.numeros, letra);
     if (!siguiente) return Resultado::MemoriaLlena;
     const int numero = *siguiente;

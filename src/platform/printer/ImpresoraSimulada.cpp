@@ -196,7 +196,7 @@ bool ImpresoraSimulada::Invoca(const QString& metodo, const QList<Variant>& argu
         return false;
     };
 
-    // 1. Nothing answers while the port and speed are not the device's, while another program holds it, or while
+    // Nothing answers while the port and speed are not the device's, while another program holds it, or while
     // its lock or its memory cannot be had; held, the device works on the memory as the other program left it.
     averia_.clear();
     if (!Conectada()) return termina(0);
@@ -208,7 +208,7 @@ bool ImpresoraSimulada::Invoca(const QString& metodo, const QList<Variant>& argu
     }
     if (!Carga() || !Conectada()) return termina(0);
 
-    // 2. The command's row, its states and its arguments.
+    // The command's row, its states and its arguments.
     const Comando* comando = nullptr;
     for (const Comando& c : Comandos())
         if (metodo == QLatin1String(c.nombre)) comando = &c;
@@ -226,7 +226,7 @@ bool ImpresoraSimulada::Invoca(const QString& metodo, const QList<Variant>& argu
     for (int i = 0; i < a.size(); ++i)
         if (!Cumple(comando->chequeos[i], a.valores[i], a[i])) return termina(Bit2::ArgumentoInvalido);
 
-    // 3. The handler works on a copy, saved before it is printed.
+    // The handler works on a copy, saved before it is printed.
     if (const quint16 fallo = Aplica([&](MemoriaFiscal& m) { return (this->*comando->manejador)(m, a); }))
         return termina(fallo);
     emit Cambio();

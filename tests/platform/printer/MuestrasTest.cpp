@@ -176,7 +176,7 @@ TEST_F(MuestrasTest, TodasLasMuestrasSeguidasDesdeUnaImpresoraNueva) {
     Conecta(imp);
     const QList<Muestra> muestras = Muestras();
 
-    // 1. Every call of every sample is accepted.
+    // Every call of every sample is accepted.
     qint64 ventas = 0;
     for (const Muestra& m : muestras) {
         for (const Llamada& l : m.llamadas) {
@@ -197,7 +197,7 @@ TEST_F(MuestrasTest, TodasLasMuestrasSeguidasDesdeUnaImpresoraNueva) {
     EXPECT_EQ(imp.Estado1(), "0600 Impresora lista");
     EXPECT_EQ(imp.Estado2(), "0600 Jornada fiscal abierta");
 
-    // 2. The roll shows each document readably: its kind and number, items, totals, payments and change.
+    // The roll shows each document readably: its kind and number, items, totals, payments and change.
     const QString papel = Papel();
     for (const char* texto : {"TIQUE Nro 0001-00000001",
                               "TIQUE FACTURA \"A\" Nro 0001-00000001",
@@ -230,7 +230,7 @@ TEST_F(MuestrasTest, TodasLasMuestrasSeguidasDesdeUnaImpresoraNueva) {
         EXPECT_TRUE(vuelto.contains(Importe(Pagado(m) - Total(m)))) << m.nombre << " " << vuelto.toStdString();
     }
 
-    // 3. The memory holds the layout loaded: forty zones, the sheet format, the lines set and cleared.
+    // The memory holds the layout loaded: forty zones, the sheet format, the lines set and cleared.
     const QJsonObject memoria = QJsonDocument::fromJson(Memoria()).object();
     const QJsonObject zonas = memoria["zonas"].toObject();
     EXPECT_EQ(zonas.size(), int(std::size(kZonas)));
@@ -244,7 +244,7 @@ TEST_F(MuestrasTest, TodasLasMuestrasSeguidasDesdeUnaImpresoraNueva) {
         EXPECT_EQ(imp.CampoRespuesta7(), l.texto ? QString(l.texto) : QString()) << l.linea;
     }
 
-    // 4. The X close reports the day so far; the Z close reports it, counts itself and starts a new day.
+    // The X close reports the day so far; the Z close reports it, counts itself and starts a new day.
     ASSERT_TRUE(imp.RealizarCierre("X", QString("P")));
     EXPECT_EQ(imp.CampoRespuesta2(), "4");
     EXPECT_EQ(imp.CampoRespuesta4(), QString::number(ventas));
@@ -260,7 +260,7 @@ TEST_F(MuestrasTest, TodasLasMuestrasSeguidasDesdeUnaImpresoraNueva) {
     EXPECT_EQ(imp.CampoRespuesta4(), "0");
     EXPECT_EQ(imp.Estado2(), "0400 Controlador fiscal listo");
 
-    // 5. Numbers go on after the close.
+    // Numbers go on after the close.
     ASSERT_TRUE(imp.VerEstado());
     EXPECT_EQ(imp.CampoRespuesta2(), "3");
     EXPECT_EQ(imp.CampoRespuesta6(), "1");
