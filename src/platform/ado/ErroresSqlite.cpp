@@ -14,7 +14,7 @@ struct Equivalencia {
     long nativo;
     long numero;
     const char* estado;
-    const char* texto;  // the server's message; %1 is the object named by SQLite
+    const char* texto;  // the server's message; %1 is the object named by SQLite, %2 the second group
 };
 
 const Equivalencia kEquivalencias[] = {
@@ -33,6 +33,11 @@ const Equivalencia kEquivalencias[] = {
     {"ambiguous column name: (\\S+)", 0, 209, Err::ErrorSentencia, "42000", "Ambiguous column name '%1'."},
     {"no such function: (\\S+)", 0, 195, Err::ErrorSentencia, "42000",
      "'%1' is not a recognized built-in function name."},
+    // Indexes are kept as "T.IX", named by their table as the server names them.
+    {"index ([^\\s.]+)\\.(\\S+) already exists", 0, 1913, Err::ErrorSentencia, "42S11",
+     "The operation failed because an index or statistics with name '%2' already exists on table 'dbo.%1'."},
+    {"no such index: (.+?)(?: \\(\\d+\\))?$", 0, 3701, Err::ErrorSentencia, "42S12",
+     "Cannot drop the index '%1', because it does not exist or you do not have permission."},
     {"(?:table|view|index) (\\S+) already exists", 0, 2714, Err::ErrorSentencia, "42S01",
      "There is already an object named '%1' in the database."},
     {"duplicate column name: (\\S+)", 0, 2705, Err::ErrorSentencia, "42S21",
@@ -101,6 +106,7 @@ QList<ErrorProveedor> ErroresDeSqlite(int codigo, const QString& mensaje, const 
         QString objeto = m.captured(1);
         QString texto = QString::fromLatin1(e.texto);
         texto.replace(QStringLiteral("%1"), objeto);
+        texto.replace(QStringLiteral("%2"), m.captured(2));
         ErrorProveedor error{e.numero, texto, origen, QString::fromLatin1(e.estado), e.nativo};
         QList<ErrorProveedor> errores{error};
         if (e.nativo == 2627 || e.nativo == 547 || e.nativo == 515)

@@ -335,6 +335,7 @@ void MotorSqlite::FijaBaseDeDatos(const QString& nombre) {
 
 void MotorSqlite::Cierra() {
     claves_.clear();
+    sesion_.OlvidaBase();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }

@@ -118,6 +118,13 @@ struct SesionTSql {
         QStringList columnas;
     };
     QHash<QString, Tabla> tablas;
+
+    // Another file, or none: what was read of the old one, and its switches, go with it.
+    void OlvidaBase() {
+        identidadExplicita.clear();
+        sinControl.clear();
+        tablas.clear();
+    }
 };
 
 // Runs a translated batch through corre, which runs one SQLite text. As on the server, a statement failing

@@ -326,6 +326,8 @@ const Caso kCorpus[] = {
      "dbo.B (x); DROP INDEX A.IX_Nombre; DROP INDEX IX_Nombre ON B; CREATE INDEX IX_Nombre ON A (x); INSERT INTO A "
      "VALUES (1)",
      "SELECT x FROM A", "1"},
+    {"indice repetido en una tabla", "CREATE TABLE A (x int); CREATE INDEX IX ON A (x); CREATE INDEX IX ON A (x)", "",
+     "!1913"},
     {"vista sobre una tabla que no existe", "CREATE VIEW V AS SELECT a FROM NoExiste", "", "!208"},
     {"nombre entero en el mensaje", "", "SELECT * FROM [Lineas Venta]", "!208 Invalid object name 'Lineas Venta'."},
     {"tipo de alias de sp_addtype",
