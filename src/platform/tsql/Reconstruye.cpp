@@ -212,6 +212,15 @@ void Reconstruye(const PasoLote& paso, const Definicion& d, const QString& nueva
     const bool sinComprobar = paso.restriccion.accion == Accion::Agrega && !paso.restriccion.compruebaFilas &&
                               (paso.restriccion.clase == u"CHECK" || paso.restriccion.clase == u"FOREIGN KEY");
     corre(PasoLote{}, u"PRAGMA foreign_keys = OFF"_s);
+    // Inside a transaction the switch does not move: dropping a table others refer to would break their keys.
+    if (conClaves && corre(PasoLote{}, u"PRAGMA foreign_keys"_s).filas.value(0).value(0).ALargo() != 0 &&
+        !corre(PasoLote{},
+               u"SELECT 1 FROM sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = "
+               u"'table' AND f.\"table\" = "_s +
+                   LiteralSql(d.nombre) + u" COLLATE NOCASE LIMIT 1"_s)
+             .filas.isEmpty())
+        Falla({ErrorNoAdmite(QStringLiteral(
+            "cambiar dentro de una transacción las restricciones de una tabla a la que otras se refieren"))});
     corre(paso, u"SAVEPOINT tsql_reconstruye"_s);
     try {
         // The next IDENTITY value is the highest ever given, not the highest left.
@@ -261,8 +270,8 @@ void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& co
     const QString tabla = d.nombre.toLower();
     switch (paso.restriccion.accion) {
         case Accion::NoControla:
-            if (!sesion.sinControl.contains(tabla)) sesion.sinControl << tabla;
             FijaClavesForaneas(false, corre);
+            if (!sesion.sinControl.contains(tabla)) sesion.sinControl << tabla;
             return;
         case Accion::Controla:
             sesion.sinControl.removeAll(tabla);
