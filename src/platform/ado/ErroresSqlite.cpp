@@ -28,6 +28,8 @@ const Equivalencia kEquivalencias[] = {
      "Cannot insert the value NULL into column '%1'; column does not allow nulls. The statement fails."},
     {"no such table: (?:main\\.|temp\\.)?(.+?)(?: \\(\\d+\\))?$", 0, 208, Err::TablaNoEncontrada, "42S02",
      "Invalid object name '%1'."},
+    {"(\\d+ values for \\d+ columns|has \\d+ columns but \\d+ values were supplied)", 0, 213, Err::ErrorSentencia,
+     "21S01", "Column name or number of supplied values does not match table definition."},
     {"no such column: (\\S+)", 0, 207, Err::ErrorSentencia, "42S22", "Invalid column name '%1'."},
     {"has no column named (\\S+)", 0, 207, Err::ErrorSentencia, "42S22", "Invalid column name '%1'."},
     {"ambiguous column name: (\\S+)", 0, 209, Err::ErrorSentencia, "42000", "Ambiguous column name '%1'."},

@@ -18,24 +18,16 @@ namespace {
 }
 
 // What INSERT needs of a table, read once until the schema changes: SQLite's AUTOINCREMENT key is the IDENTITY.
+// The extension reads it from the schema the connection holds, opening no transaction.
 const SesionTSql::Tabla& Tabla(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
     const QString clave = tabla.toLower();
     if (auto it = sesion.tablas.constFind(clave); it != sesion.tablas.constEnd()) return *it;
     SesionTSql::Tabla t;
-    const QString nombre = LiteralSql(tabla);
-    const Resultado r = corre(PasoLote{}, u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = "_s + nombre +
-                                              u" COLLATE NOCASE UNION ALL SELECT sql FROM sqlite_temp_master WHERE "
-                                              u"type = 'table' AND name = "_s +
-                                              nombre + u" COLLATE NOCASE"_s);
-    if (!r.filas.isEmpty()) {
+    const Variant v = corre(PasoLote{}, u"SELECT tsql_tabla("_s + LiteralSql(tabla) + u')').filas.value(0).value(0);
+    if (!v.EsNull() && !v.EsEmpty()) {
         t.existe = true;
-        const bool numerada = r.filas.front().value(0).ATexto().contains(u"AUTOINCREMENT"_s, Qt::CaseInsensitive);
-        const Resultado columnas = corre(PasoLote{}, u"PRAGMA table_info("_s + Entrecomilla(tabla) + u')');
-        for (const QList<Variant>& c : columnas.filas) {
-            if (c.size() < 6) continue;
-            t.columnas << c[1].ATexto();
-            if (numerada && c[5].ALargo() == 1) t.identidad = c[1].ATexto();
-        }
+        t.columnas = v.ATexto().split(u'\n');
+        t.identidad = t.columnas.takeFirst();
     }
     return *sesion.tablas.insert(clave, t);
 }

@@ -321,6 +321,9 @@ const Caso kCorpus[] = {
     {"insert sin columnas en tabla con identidad",
      "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20)); INSERT INTO CLI VALUES ('Juan')",
      "SELECT Id, Nombre FROM CLI", "1|Juan"},
+    {"insert sin columnas con un valor de mas",
+     "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20)); INSERT INTO CLI VALUES (1, 'Juan')", "",
+     "!213"},
     {"indices de igual nombre en dos tablas",
      "CREATE TABLE A (x int); CREATE TABLE B (x int); CREATE INDEX IX_Nombre ON A (x); CREATE INDEX IX_Nombre ON "
      "dbo.B (x); DROP INDEX A.IX_Nombre; DROP INDEX IX_Nombre ON B; CREATE INDEX IX_Nombre ON A (x); INSERT INTO A "
