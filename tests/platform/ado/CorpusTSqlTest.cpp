@@ -308,8 +308,9 @@ const Caso kCorpus[] = {
     {"identity_insert",
      "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20))\r\nSET IDENTITY_INSERT [dbo].[CLI] ON"
      "\r\nINSERT [dbo].[CLI] ([Id], [Nombre]) VALUES (5, N'a')\r\nSET IDENTITY_INSERT [dbo].[CLI] OFF\r\n"
-     "INSERT INTO CLI (Nombre) VALUES ('b')",
-     "SELECT Id, Nombre FROM CLI ORDER BY Id", "5|a;6|b"},
+     "INSERT INTO CLI (Nombre) VALUES ('b')\r\nDELETE FROM CLI\r\nALTER TABLE CLI ADD CONSTRAINT CK_CLI "
+     "CHECK (Id > 0)\r\nINSERT INTO CLI VALUES ('c')",
+     "SELECT Id, Nombre FROM CLI ORDER BY Id", "7|c"},
     {"valor de identidad sin identity_insert",
      "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20)); INSERT INTO CLI (Id, Nombre) VALUES "
      "(5, 'a')",
