@@ -37,7 +37,8 @@ struct PasoLote {
                       // triggers again, after a column of it is dropped
         Restriccion,  // ALTER TABLE tabla's constraints change as restriccion says (sql: the constraint, in SQLite)
         Vista,        // sql reads the view variables[0] just made: when it fails, the view goes
-        TipoAlias,    // the alias type variables[0] is made: base type variables[1], NOT NULL when valor
+        TipoAlias,    // the alias type variables[0] is made: base type variables[1], NOT NULL when valor; with no
+                      // base type it goes (valor: IF EXISTS)
         ConAlias,     // sql is a T-SQL statement declaring columns of the alias types in alias: translated and run
                       // with their base types written in
     };

@@ -252,6 +252,7 @@ class Analizador {
         if (Es(k, "SET"_L1)) return Asigna(k);
         if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && AgregaTipoAlias(k)) return;
         if (Es(k, "CREATE"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return CreaTipo(k);
+        if (Es(k, "DROP"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return BorraTipo(k);
         if (EnLista(w,
                     {"EXEC"_L1,        "EXECUTE"_L1,  "MERGE"_L1,      "WHILE"_L1,     "PRINT"_L1,    "RETURN"_L1,
                      "USE"_L1,         "GOTO"_L1,     "RAISERROR"_L1,  "THROW"_L1,     "WAITFOR"_L1,  "OPEN"_L1,
@@ -474,6 +475,21 @@ class Analizador {
         if (base.isEmpty()) Sintaxis(fin);
         Agrega(PasoLote::Clase::TipoAlias, QString(), {NombrePlano(Texto(nombre)), base});
         lote_.pasos.back().valor = noNulo;
+        lote_.pasos.back().definicion = true;
+        k = fin;
+    }
+
+    // DROP TYPE [IF EXISTS] [dbo].name: an alias type goes.
+    void BorraTipo(qsizetype& k) {
+        qsizetype nombre = Sig(Sig(k + 1) + 1);
+        const bool siExiste = Es(nombre, "IF"_L1) && Es(Sig(nombre + 1), "EXISTS"_L1);
+        // IF would begin a statement: the end is looked for past EXISTS.
+        const qsizetype fin = FinDeSentencia(siExiste ? Sig(nombre + 1) : k);
+        if (siExiste) nombre = Sig(Sig(nombre + 1) + 1);
+        if (EsSimbolo(Sig(nombre + 1), u".")) nombre = Sig(Sig(nombre + 1) + 1);
+        if (nombre >= fin) Sintaxis(fin);
+        Agrega(PasoLote::Clase::TipoAlias, QString(), {NombrePlano(Texto(nombre))});
+        lote_.pasos.back().valor = siExiste;
         lote_.pasos.back().definicion = true;
         k = fin;
     }

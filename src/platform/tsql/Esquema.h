@@ -27,7 +27,8 @@ QString PreparaInsercion(const PasoLote& paso, const QString& sql, SesionTSql& s
 // SET IDENTITY_INSERT table ON/OFF.
 void FijaIdentidadExplicita(const PasoLote& paso, SesionTSql& sesion, const Corre& corre);
 
-// An alias type made (sp_addtype, CREATE TYPE ... FROM), kept in the database's own table tsql_tipos.
+// An alias type made (sp_addtype, CREATE TYPE ... FROM), kept in the database's own table tsql_tipos, or dropped
+// (DROP TYPE).
 void CreaTipoAlias(const PasoLote& paso, const Corre& corre);
 
 // A statement declaring columns of alias types, with their base types (and NOT NULL) written in.

@@ -39,8 +39,19 @@ int Columna(const QString& sql, qsizetype en) {
 }  // namespace
 
 void CreaTipoAlias(const PasoLote& paso, const Corre& corre) {
-    Q_ASSERT(paso.variables.size() == 2);  // the name and the base type
+    Q_ASSERT(paso.variables.size() == 1 || paso.variables.size() == 2);  // the name, and the base type to make it
     const QString nombre = paso.variables[0];
+    if (paso.variables.size() == 1) {
+        const bool hay =
+            HayTablaDeTipos(corre) &&
+            !corre(PasoLote{}, u"SELECT 1 FROM tsql_tipos WHERE nombre = "_s + LiteralSql(nombre)).filas.isEmpty();
+        if (!hay && !paso.valor)
+            Falla(218, QStringLiteral("Cannot find the type '%1', because it does not exist or you do not have "
+                                      "permission.")
+                           .arg(nombre));
+        if (hay) corre(paso, u"DELETE FROM tsql_tipos WHERE nombre = "_s + LiteralSql(nombre));
+        return;
+    }
     const QString base = paso.variables[1].simplified();
     if (!EsTipoDelServidor(base.section(u'(', 0, 0).trimmed()))
         Falla(243, QStringLiteral("Type %1 is not a defined system type.").arg(base));

@@ -343,6 +343,10 @@ const Caso kCorpus[] = {
      "EXEC sp_addtype N'tipoNombre', N'nvarchar(3)', N'NOT NULL'; CREATE TABLE T (a "
      "int, b tipoNombre); INSERT INTO T (a) VALUES (1)",
      "", "!515"},
+    {"tipo de alias borrado",
+     "CREATE TYPE tipoCod FROM varchar(3)\r\nDROP TYPE IF EXISTS [dbo].[tipoCod]\r\nDROP TYPE IF EXISTS tipoCod\r\n"
+     "CREATE TABLE T (a tipoCod)",
+     "", "!2715"},
     {"tipo de alias con su largo",
      "CREATE TYPE [dbo].[tipoCod] FROM [varchar](3) NOT NULL\r\nCREATE TABLE T (a [dbo].[tipoCod]);"
      "INSERT INTO T VALUES ('abcd')",
