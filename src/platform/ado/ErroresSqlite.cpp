@@ -14,7 +14,7 @@ struct Equivalencia {
     long nativo;
     long numero;
     const char* estado;
-    const char* texto;  // the server's message; %1 is the object named by SQLite
+    const char* texto;  // the server's message; %1 is the object named by SQLite, %2 the second group
 };
 
 const Equivalencia kEquivalencias[] = {
@@ -26,12 +26,20 @@ const Equivalencia kEquivalencias[] = {
      "The statement conflicted with the CHECK constraint '%1'."},
     {"NOT NULL constraint failed: ([^\\s]+)", 0, 515, Err::ViolacionIntegridad, "23000",
      "Cannot insert the value NULL into column '%1'; column does not allow nulls. The statement fails."},
-    {"no such table: (\\S+)", 0, 208, Err::TablaNoEncontrada, "42S02", "Invalid object name '%1'."},
+    {"no such table: (?:main\\.|temp\\.)?(.+?)(?: \\(\\d+\\))?$", 0, 208, Err::TablaNoEncontrada, "42S02",
+     "Invalid object name '%1'."},
+    {"(\\d+ values for \\d+ columns|has \\d+ columns but \\d+ values were supplied)", 0, 213, Err::ErrorSentencia,
+     "21S01", "Column name or number of supplied values does not match table definition."},
     {"no such column: (\\S+)", 0, 207, Err::ErrorSentencia, "42S22", "Invalid column name '%1'."},
     {"has no column named (\\S+)", 0, 207, Err::ErrorSentencia, "42S22", "Invalid column name '%1'."},
     {"ambiguous column name: (\\S+)", 0, 209, Err::ErrorSentencia, "42000", "Ambiguous column name '%1'."},
     {"no such function: (\\S+)", 0, 195, Err::ErrorSentencia, "42000",
      "'%1' is not a recognized built-in function name."},
+    // Indexes are kept as "T.IX", named by their table as the server names them.
+    {"index ([^\\s.]+)\\.(\\S+) already exists", 0, 1913, Err::ErrorSentencia, "42S11",
+     "The operation failed because an index or statistics with name '%2' already exists on table 'dbo.%1'."},
+    {"no such index: (.+?)(?: \\(\\d+\\))?$", 0, 3701, Err::ErrorSentencia, "42S12",
+     "Cannot drop the index '%1', because it does not exist or you do not have permission."},
     {"(?:table|view|index) (\\S+) already exists", 0, 2714, Err::ErrorSentencia, "42S01",
      "There is already an object named '%1' in the database."},
     {"duplicate column name: (\\S+)", 0, 2705, Err::ErrorSentencia, "42S21",
@@ -100,6 +108,7 @@ QList<ErrorProveedor> ErroresDeSqlite(int codigo, const QString& mensaje, const 
         QString objeto = m.captured(1);
         QString texto = QString::fromLatin1(e.texto);
         texto.replace(QStringLiteral("%1"), objeto);
+        texto.replace(QStringLiteral("%2"), m.captured(2));
         ErrorProveedor error{e.numero, texto, origen, QString::fromLatin1(e.estado), e.nativo};
         QList<ErrorProveedor> errores{error};
         if (e.nativo == 2627 || e.nativo == 547 || e.nativo == 515)

@@ -710,6 +710,7 @@ void MotorOdbc::Abre(const QString& cadena) {
 }
 
 void MotorOdbc::Cierra() {
+    sesionTSql_.OlvidaBase();
     enlace_.Libera();
     entorno_.Libera();
 }

@@ -335,6 +335,7 @@ void MotorSqlite::FijaBaseDeDatos(const QString& nombre) {
 
 void MotorSqlite::Cierra() {
     claves_.clear();
+    sesion_.OlvidaBase();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -516,9 +517,11 @@ Resultado MotorSqlite::Esquema(long tipo, const QList<Variant>& restricciones) {
         Ejecuta(QStringLiteral("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') ORDER BY name"));
     for (const auto& f : lista.filas) {
         const QString nombre = f[0].ATexto();
-        const QString clase = nombre.startsWith(QStringLiteral("sqlite_")) ? QStringLiteral("SYSTEM TABLE")
-                              : f[1].ATexto() == u"view"                   ? QStringLiteral("VIEW")
-                                                                           : QStringLiteral("TABLE");
+        // The layer's own tables (tsql_tipos, the alias types) are the system's, as SQLite's are.
+        const bool sistema = nombre.startsWith(QStringLiteral("sqlite_")) || nombre.startsWith(QStringLiteral("tsql_"));
+        const QString clase = sistema                    ? QStringLiteral("SYSTEM TABLE")
+                              : f[1].ATexto() == u"view" ? QStringLiteral("VIEW")
+                                                         : QStringLiteral("TABLE");
         tablas.push_back({nombre, clase});
     }
     if (tipo == ado::adSchemaTables) {

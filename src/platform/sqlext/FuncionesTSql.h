@@ -56,14 +56,15 @@ inline constexpr FuncionTSql kFuncionesTSql[] = {
 };
 
 // The functions the translator's own rewrites call: the typed AVG and its probe, + and -, the checks of the date,
-// integer and decimal columns' triggers, @@IDENTITY, and LIKE (SQLite calls like() for the operator).
+// integer and decimal columns' triggers, @@IDENTITY, a table's IDENTITY column for INSERT, and LIKE (SQLite calls
+// like() for the operator).
 struct AuxiliarTSql {
     const char* sqlite;
     int minimo, maximo;
 };
 
 inline constexpr AuxiliarTSql kAuxiliaresTSql[] = {
-    {"tsql_avg", 2, 2},   {"tsql_enteros", 1, 1},   {"tsql_suma", 2, 2},
-    {"tsql_resta", 2, 2}, {"tsql_es_fecha", 1, 1},  {"tsql_fuera_de_tipo", 2, 2},
-    {"tsql_cast", 2, 2},  {"tsql_identidad", 0, 0}, {"like", 2, 3},
+    {"tsql_avg", 2, 2},      {"tsql_enteros", 1, 1},       {"tsql_suma", 2, 2}, {"tsql_resta", 2, 2},
+    {"tsql_es_fecha", 1, 1}, {"tsql_fuera_de_tipo", 2, 2}, {"tsql_cast", 2, 2}, {"tsql_identidad", 0, 0},
+    {"like", 2, 3},          {"tsql_tabla", 1, 1},
 };

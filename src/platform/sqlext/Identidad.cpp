@@ -1,4 +1,4 @@
-// @@IDENTITY and SCOPE_IDENTITY(): tsql_identidad().
+// @@IDENTITY and SCOPE_IDENTITY(): tsql_identidad(); a table's IDENTITY column and columns: tsql_tabla().
 #include "Familias.h"
 
 #include <string>
@@ -43,14 +43,47 @@ void Identidad(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_int64(ctx, u->fila);
 }
 
+// tsql_tabla(name): what an INSERT needs of a table, read from the schema the connection holds, so that asking
+// opens no read transaction (which, inside a transaction, would keep the INSERT after it from waiting for another
+// program's write): the IDENTITY (AUTOINCREMENT) column's name, then each column's, one a line; NULL when there is no
+// such table.
+void Tabla(sqlite3_context* ctx, int, sqlite3_value** v) {
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    if (!texto) return sqlite3_result_null(ctx);
+    const std::string nombre = texto;
+    std::string sql = "SELECT * FROM \"";
+    for (char c : nombre) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+    sql += "\"";
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        return sqlite3_result_null(ctx);
+    }
+    std::string identidad, columnas;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const char* columna = sqlite3_column_name(st, i);
+        int numerada = 0;
+        if (sqlite3_table_column_metadata(db, nullptr, nombre.c_str(), columna, nullptr, nullptr, nullptr, nullptr,
+                                          &numerada) == SQLITE_OK &&
+            numerada)
+            identidad = columna;
+        columnas += std::string("\n") + columna;
+    }
+    sqlite3_finalize(st);
+    const std::string resultado = identidad + columnas;
+    sqlite3_result_text(ctx, resultado.c_str(), static_cast<int>(resultado.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 int RegistraIdentidad(sqlite3* db) {
     auto* ultima = new UltimaInsercion;
     const int rc = sqlite3_create_function_v2(db, "tsql_identidad", 0, SQLITE_UTF8, ultima, Identidad, nullptr, nullptr,
                                               [](void* p) { delete static_cast<UltimaInsercion*>(p); });
-    if (rc == SQLITE_OK) sqlite3_update_hook(db, AnotaInsercion, ultima);
-    return rc;
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_update_hook(db, AnotaInsercion, ultima);
+    return sqlite3_create_function_v2(db, "tsql_tabla", 1, SQLITE_UTF8, nullptr, Tabla, nullptr, nullptr, nullptr);
 }
 
 }  // namespace sqlext

@@ -27,14 +27,40 @@ struct TipoColumna {
 // One step of a translated batch.
 struct PasoLote {
     enum class Clase {
-        Sentencia,  // sql runs
-        Si,         // sql gives one row whose first value is 1 or 0; on 0 the batch goes on at destino
-        Salta,      // the batch goes on at destino
-        Declara,    // variables[0] is declared, NULL until assigned
-        Asigna,     // sql's last row (if any) is assigned to variables, in column order
-        Opcion,     // SET XACT_ABORT or NOCOUNT (variables[0]): valor
-        Tipos,      // sql reads a table's columns (PRAGMA table_info): its integer and decimal columns get their
-                    // triggers again, after a column of it is dropped
+        Sentencia,    // sql runs
+        Si,           // sql gives one row whose first value is 1 or 0; on 0 the batch goes on at destino
+        Salta,        // the batch goes on at destino
+        Declara,      // variables[0] is declared, NULL until assigned
+        Asigna,       // sql's last row (if any) is assigned to variables, in column order
+        Opcion,       // SET XACT_ABORT or NOCOUNT (variables[0]): valor
+        Tipos,        // sql reads a table's columns (PRAGMA table_info): its integer and decimal columns get their
+                      // triggers again, after a column of it is dropped
+        Restriccion,  // ALTER TABLE tabla's constraints change as restriccion says (sql: the constraint, in SQLite)
+        Vista,        // sql reads the view variables[0] just made: when it fails, the view goes
+        TipoAlias,    // the alias type variables[0] is made: base type variables[1], NOT NULL when valor; with no
+                      // base type it goes (valor: IF EXISTS)
+        ConAlias,     // sql is a T-SQL statement declaring columns of the alias types in alias: translated and run
+                      // with their base types written in
+    };
+    // What ALTER TABLE does to a table's constraints.
+    struct CambioDeRestriccion {
+        enum class Accion {
+            Agrega,     // ADD: sql is the constraint (for DEFAULT, the default clause of columna)
+            Quita,      // DROP CONSTRAINT nombre
+            Controla,   // CHECK CONSTRAINT: foreign keys enforced again
+            NoControla  // NOCHECK CONSTRAINT: foreign keys not enforced
+        } accion = Accion::Agrega;
+        QString clase;  // PRIMARY KEY, FOREIGN KEY, CHECK, UNIQUE, DEFAULT
+        QString nombre;
+        QString columna;
+        bool compruebaFilas = true;  // WITH CHECK: the rows already there must comply
+    };
+    // A column declared with an alias type: where its type stands in sql, and whether the column says NULL or
+    // NOT NULL itself.
+    struct TipoDeAlias {
+        QString nombre;
+        qsizetype inicio = 0, largo = 0;
+        bool nulidadEscrita = false;
     };
     Clase clase = Clase::Sentencia;
     QString sql;
@@ -47,6 +73,11 @@ struct PasoLote {
     // serves every column (SELECT *, a compound, a statement that is no SELECT).
     QList<TipoColumna> tiposColumnas;
     QStringList tablas;
+    // An INSERT's table and the columns it names (none: it names none); ALTER TABLE's table.
+    QString tabla;
+    QStringList columnas;
+    CambioDeRestriccion restriccion;
+    QList<TipoDeAlias> alias;
 };
 
 struct LoteTSql {
@@ -79,6 +110,22 @@ QStringList AdaptaTSql(const QString& texto);
 struct SesionTSql {
     bool xactAbort = false;
     bool nocount = false;
+    QString identidadExplicita;  // the table SET IDENTITY_INSERT ON names
+    QStringList sinControl;      // tables under NOCHECK CONSTRAINT, in lower case
+    // What INSERT needs of a table (its IDENTITY column, its columns), read once until the schema changes.
+    struct Tabla {
+        bool existe = false;
+        QString identidad;
+        QStringList columnas;
+    };
+    QHash<QString, Tabla> tablas;
+
+    // Another file, or none: what was read of the old one, and its switches, go with it.
+    void OlvidaBase() {
+        identidadExplicita.clear();
+        sinControl.clear();
+        tablas.clear();
+    }
 };
 
 // Runs a translated batch through corre, which runs one SQLite text. As on the server, a statement failing

@@ -98,7 +98,11 @@ class Analizador {
                     const bool accion = Es(k, "DELETE"_L1) || Es(k, "UPDATE"_L1);
                     bool sigue = crea && Es(anterior, "ON"_L1) && accion;
                     sigue = sigue || (Es(anterior, "FOR"_L1) && Es(k, "UPDATE"_L1));
-                    sigue = sigue || (crea && (Es(k, "DROP"_L1) || Es(k, "ALTER"_L1)) && Es(primera, "ALTER"_L1));
+                    // ALTER TABLE T DROP COLUMN, ALTER COLUMN; not the next ALTER TABLE.
+                    sigue = sigue || (crea && (Es(k, "DROP"_L1) || Es(k, "ALTER"_L1)) && Es(primera, "ALTER"_L1) &&
+                                      !EnLista(Texto(Sig(k + 1)),
+                                               {"TABLE"_L1, "VIEW"_L1, "INDEX"_L1, "TYPE"_L1, "PROCEDURE"_L1, "PROC"_L1,
+                                                "FUNCTION"_L1, "TRIGGER"_L1, "SCHEMA"_L1, "DATABASE"_L1}));
                     if (Es(k, "SELECT"_L1))
                         sigue = sigue || Es(anterior, "UNION"_L1) || Es(anterior, "ALL"_L1) ||
                                 Es(anterior, "EXCEPT"_L1) || Es(anterior, "INTERSECT"_L1) ||
@@ -128,6 +132,17 @@ class Analizador {
     void AgregaSentencia(qsizetype desde, qsizetype hasta) {
         QString sql;
         Traductor t = Traduce(desde, hasta, sql);
+        if (!t.alias.isEmpty()) {
+            // Alias types are the database's: the runner writes their base types in and translates it then.
+            PasoLote p;
+            p.clase = PasoLote::Clase::ConAlias;
+            const qsizetype inicio = Tok(Sig(desde)).ini;
+            p.sql = s_.mid(inicio, (hasta < n_ ? Tok(hasta).ini : s_.size()) - inicio);
+            p.alias = t.alias;
+            p.definicion = true;
+            lote_.pasos.push_back(std::move(p));
+            return;
+        }
         for (const QString& d : t.previas) {
             PasoLote previa;
             previa.sql = d;
@@ -152,12 +167,19 @@ class Analizador {
                 p.sql = u"WITH tsql_asigna("_s + columnas.join(u", "_s) + u") AS ("_s + sql + u") SELECT "_s +
                         valores.join(u", "_s) + u" FROM tsql_asigna"_s;
         } else {
+            p.clase = t.clase;
             p.cuenta = t.cuenta;
             p.definicion = t.definicion;
             p.tiposColumnas = t.tiposColumnas;
             p.tablas = t.tablas;
+            p.tabla = t.tablaPaso;
+            p.columnas = t.columnasPaso;
+            p.restriccion = t.restriccion;
         }
         lote_.pasos.push_back(std::move(p));
+        // The server refuses a view over what does not exist: the view is read once made, and goes if it fails.
+        if (!t.vista.isEmpty())
+            Agrega(PasoLote::Clase::Vista, u"SELECT * FROM "_s + Entrecomilla(t.vista) + u" LIMIT 0"_s, {t.vista});
         for (const QString& d : t.despues) {
             PasoLote extra;
             extra.sql = d;
@@ -228,6 +250,9 @@ class Analizador {
         if (Es(k, "SAVE"_L1)) return Guarda(k);
         if (Es(k, "DECLARE"_L1)) return Declara(k);
         if (Es(k, "SET"_L1)) return Asigna(k);
+        if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && AgregaTipoAlias(k)) return;
+        if (Es(k, "CREATE"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return CreaTipo(k);
+        if (Es(k, "DROP"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return BorraTipo(k);
         if (EnLista(w,
                     {"EXEC"_L1,        "EXECUTE"_L1,  "MERGE"_L1,      "WHILE"_L1,     "PRINT"_L1,    "RETURN"_L1,
                      "USE"_L1,         "GOTO"_L1,     "RAISERROR"_L1,  "THROW"_L1,     "WAITFOR"_L1,  "OPEN"_L1,
@@ -401,6 +426,74 @@ class Analizador {
         k = fin;
     }
 
+    // EXEC [dbo.]sp_addtype name, base [, nullability], its arguments by position or by name: an alias type.
+    // False for any other procedure.
+    bool AgregaTipoAlias(qsizetype& k) {
+        qsizetype j = Sig(k + 1);
+        if ((Es(j, "dbo"_L1) || Es(j, "sys"_L1) || Texto(j).compare(u"[dbo]", Qt::CaseInsensitive) == 0) &&
+            EsSimbolo(Sig(j + 1), u"."))
+            j = Sig(Sig(j + 1) + 1);
+        if (j >= n_ || NombrePlano(Texto(j)).compare(u"sp_addtype", Qt::CaseInsensitive) != 0) return false;
+        const qsizetype fin = FinDeSentencia(k);
+        QStringList argumentos(3);
+        int posicion = 0;
+        for (j = Sig(j + 1); j < fin; j = Sig(j + 1)) {
+            if (EsSimbolo(j, u",")) continue;
+            int cual = posicion++;
+            if (Texto(j).startsWith(u'@') && EsSimbolo(Sig(j + 1), u"=")) {
+                const QString nombre = Texto(j).toString().toLower();
+                cual = nombre == u"@typename" ? 0 : nombre == u"@phystype" ? 1 : nombre == u"@nulltype" ? 2 : 3;
+                j = Sig(Sig(j + 1) + 1);
+            }
+            QString valor = Texto(j).toString();
+            if (Tok(j).clase == Clase::Literal) valor = valor.mid(1, valor.size() - 2).replace(u"''"_s, u"'"_s);
+            if (cual < 3) argumentos[cual] = NombrePlano(valor);
+        }
+        if (argumentos[0].isEmpty() || argumentos[1].isEmpty()) Sintaxis(fin);
+        const QString nulo = argumentos[2].simplified().toUpper();
+        Agrega(PasoLote::Clase::TipoAlias, QString(), {argumentos[0], argumentos[1]});
+        lote_.pasos.back().valor = nulo == u"NOT NULL" || nulo == u"NONULL";
+        lote_.pasos.back().definicion = true;
+        k = fin;
+        return true;
+    }
+
+    // CREATE TYPE [dbo].name FROM base [NULL | NOT NULL]: an alias type. Table types are refused.
+    void CreaTipo(qsizetype& k) {
+        const qsizetype fin = FinDeSentencia(k);
+        qsizetype nombre = Sig(Sig(k + 1) + 1);
+        if (EsSimbolo(Sig(nombre + 1), u".")) nombre = Sig(Sig(nombre + 1) + 1);
+        const qsizetype desde = Sig(nombre + 1);
+        if (!Es(desde, "FROM"_L1)) NoAdmite(QStringLiteral("CREATE TYPE ... AS TABLE"));
+        QString base;
+        bool noNulo = false;
+        for (qsizetype j = Sig(desde + 1); j < fin; j = Sig(j + 1)) {
+            if (Es(j, "NOT"_L1) && Es(Sig(j + 1), "NULL"_L1)) noNulo = true;
+            if (Es(j, "NOT"_L1) || Es(j, "NULL"_L1)) continue;
+            base += Tok(j).clase == Clase::Nombre ? NombrePlano(Texto(j)) : Texto(j).toString();
+        }
+        if (base.isEmpty()) Sintaxis(fin);
+        Agrega(PasoLote::Clase::TipoAlias, QString(), {NombrePlano(Texto(nombre)), base});
+        lote_.pasos.back().valor = noNulo;
+        lote_.pasos.back().definicion = true;
+        k = fin;
+    }
+
+    // DROP TYPE [IF EXISTS] [dbo].name: an alias type goes.
+    void BorraTipo(qsizetype& k) {
+        qsizetype nombre = Sig(Sig(k + 1) + 1);
+        const bool siExiste = Es(nombre, "IF"_L1) && Es(Sig(nombre + 1), "EXISTS"_L1);
+        // IF would begin a statement: the end is looked for past EXISTS.
+        const qsizetype fin = FinDeSentencia(siExiste ? Sig(nombre + 1) : k);
+        if (siExiste) nombre = Sig(Sig(nombre + 1) + 1);
+        if (EsSimbolo(Sig(nombre + 1), u".")) nombre = Sig(Sig(nombre + 1) + 1);
+        if (nombre >= fin) Sintaxis(fin);
+        Agrega(PasoLote::Clase::TipoAlias, QString(), {NombrePlano(Texto(nombre))});
+        lote_.pasos.back().valor = siExiste;
+        lote_.pasos.back().definicion = true;
+        k = fin;
+    }
+
     void SaltaNombreDeTransaccion(qsizetype& k) {
         if (k < n_ && (Tok(k).clase == Clase::Palabra || Tok(k).clase == Clase::Nombre) &&
             !EmpiezaSentencia(Texto(k)) && !EsGo(k) && !Es(k, "WITH"_L1))
@@ -415,11 +508,21 @@ class Analizador {
         QString valor;
         for (qsizetype j = Sig(s + 1); j < fin; j = Sig(j + 1)) valor += Texto(j).toString().toUpper() + u' ';
         valor = valor.trimmed();
-        if (EnLista(opcion, {"ANSI_NULLS"_L1, "ANSI_WARNINGS"_L1, "ANSI_PADDING"_L1, "ANSI_NULL_DFLT_ON"_L1,
-                             "QUOTED_IDENTIFIER"_L1, "ARITHABORT"_L1, "LOCK_TIMEOUT"_L1, "DEADLOCK_PRIORITY"_L1,
-                             "TEXTSIZE"_L1, "STATISTICS"_L1, "TRANSACTION"_L1, "IDENTITY_INSERT"_L1,
-                             "NUMERIC_ROUNDABORT"_L1, "CONCAT_NULL_YIELDS_NULL"_L1}))
+        if (EnLista(opcion,
+                    {"ANSI_NULLS"_L1, "ANSI_WARNINGS"_L1, "ANSI_PADDING"_L1, "ANSI_NULL_DFLT_ON"_L1,
+                     "QUOTED_IDENTIFIER"_L1, "ARITHABORT"_L1, "LOCK_TIMEOUT"_L1, "DEADLOCK_PRIORITY"_L1, "TEXTSIZE"_L1,
+                     "STATISTICS"_L1, "TRANSACTION"_L1, "NUMERIC_ROUNDABORT"_L1, "CONCAT_NULL_YIELDS_NULL"_L1}))
             return;
+        if (IgualPalabra(opcion, "IDENTITY_INSERT"_L1)) {
+            // SET IDENTITY_INSERT [dbo].T ON: the table, and whether explicit values go into its IDENTITY column.
+            qsizetype tabla = Sig(s + 1);
+            if (EsSimbolo(Sig(tabla + 1), u".")) tabla = Sig(Sig(tabla + 1) + 1);
+            const qsizetype estado = Sig(tabla + 1);
+            if (tabla >= fin || (!Es(estado, "ON"_L1) && !Es(estado, "OFF"_L1))) Sintaxis(estado);
+            Agrega(PasoLote::Clase::Opcion, QString(), {u"IDENTITY_INSERT"_s, NombrePlano(Texto(tabla))});
+            lote_.pasos.back().valor = Es(estado, "ON"_L1);
+            return;
+        }
         if (IgualPalabra(opcion, "XACT_ABORT"_L1) || IgualPalabra(opcion, "NOCOUNT"_L1)) {
             PasoLote p;
             p.clase = PasoLote::Clase::Opcion;

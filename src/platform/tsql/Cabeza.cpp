@@ -37,6 +37,7 @@ void Traductor::TraduceCabeza() {
         tipo_ = Tipo::Delete;
     }
     if (tipo_ == Tipo::Insert && !Es(Sig(primera_ + 1), "INTO"_L1)) antes_.push_back({Sig(primera_ + 1), u"INTO "_s});
+    if (tipo_ == Tipo::Insert) TraduceInsercion();
     if (tipo_ == Tipo::Delete && Es(primera_, "DELETE"_L1) && !Es(Sig(primera_ + 1), "FROM"_L1))
         antes_.push_back({Sig(primera_ + 1), u"FROM "_s});
     if (tipo_ == Tipo::Crea || Es(primera_, "ALTER"_L1)) {
@@ -46,17 +47,67 @@ void Traductor::TraduceCabeza() {
         } else if (Es(k, "VIEW"_L1) || Es(k, "INDEX"_L1) || Es(k, "UNIQUE"_L1) || Es(k, "CLUSTERED"_L1) ||
                    Es(k, "NONCLUSTERED"_L1)) {
             if (Es(primera_, "ALTER"_L1)) NoAdmite(QStringLiteral("ALTER %1").arg(Texto(k).toString().toUpper()));
+            if (Es(k, "VIEW"_L1)) vista = NombrePlano(Texto(TrasEsquema(Sig(k + 1))));
+            if (!Es(k, "VIEW"_L1)) TraduceIndice(k);
         } else {
             NoAdmite(QStringLiteral("%1 %2").arg(Texto(primera_).toString().toUpper(),
                                                  k < hasta_ ? Texto(k).toString().toUpper() : QString()));
         }
     }
     if (tipo_ == Tipo::Borra && Es(Sig(primera_ + 1), "INDEX"_L1)) {
-        const qsizetype a = Sig(Sig(primera_ + 1) + 1);
-        if (EsSimbolo(Sig(a + 1), u".")) omitidos_.push_back({a, Sig(a + 1)});
-        const qsizetype on = Sig(a + 1);
-        if (Es(on, "ON"_L1)) omitidos_.push_back({on, hasta_ - 1});
+        // The index is kept under its table's name and its own: DROP INDEX T.IX and DROP INDEX IX ON T name
+        // "T.IX".
+        qsizetype a = Sig(Sig(primera_ + 1) + 1);
+        if (Es(a, "IF"_L1) && Es(Sig(a + 1), "EXISTS"_L1)) a = Sig(Sig(a + 1) + 1);
+        if (a >= hasta_) return;
+        qsizetype indice = a, tabla = -1;
+        if (EsSimbolo(Sig(a + 1), u".")) {
+            indice = Sig(Sig(a + 1) + 1);
+            tabla = a;
+            // [dbo].[T].[IX]
+            if (EsSimbolo(Sig(indice + 1), u".")) tabla = indice, indice = Sig(Sig(indice + 1) + 1);
+        }
+        const qsizetype on = Sig(indice + 1);
+        if (Es(on, "ON"_L1)) {
+            tabla = TrasEsquema(Sig(on + 1));
+            omitidos_.push_back({on, hasta_ - 1});
+        }
+        if (tabla < 0 || indice >= hasta_) return;
+        antes_.push_back({a, Entrecomilla(NombrePlano(Texto(tabla)) + u'.' + NombrePlano(Texto(indice)))});
+        omitidos_.push_back({a, indice});
     }
+}
+
+// A name's schema prefix (dbo.T, [dbo].[T], "dbo"."T"): the token of the name after it, or k without one.
+qsizetype Traductor::TrasEsquema(qsizetype k) const {
+    if (EsNombre(k) && EsSimbolo(Sig(k + 1), u".") && EsNombre(Sig(Sig(k + 1) + 1))) return Sig(Sig(k + 1) + 1);
+    return k;
+}
+
+// INSERT's table and the columns it names, for the runner: an IDENTITY column named, or left out with no list.
+void Traductor::TraduceInsercion() {
+    qsizetype k = Sig(primera_ + 1);
+    if (Es(k, "INTO"_L1)) k = Sig(k + 1);
+    k = TrasEsquema(k);
+    if (!EsNombre(k) && !Texto(k).startsWith(u'#')) return;
+    tablaPaso = NombrePlano(Texto(k));
+    const qsizetype abre = Sig(k + 1);
+    if (!EsSimbolo(abre, u"(") || Es(Sig(abre + 1), "SELECT"_L1)) return;
+    for (qsizetype j = Sig(abre + 1); j < hasta_ && !EsSimbolo(j, u")"); j = Sig(j + 1))
+        if (!EsSimbolo(j, u",")) columnasPaso << NombrePlano(Texto(j));
+}
+
+// CREATE INDEX IX ON T: index names are the table's on the server, the database's here; the index is kept as
+// "T.IX", so that two tables may each have their IX.
+void Traductor::TraduceIndice(qsizetype k) {
+    while (k < hasta_ && !Es(k, "INDEX"_L1)) k = Sig(k + 1);
+    const qsizetype indice = Sig(k + 1);
+    const qsizetype on = Sig(indice + 1);
+    if (!Es(on, "ON"_L1) || indice >= hasta_) return;
+    const qsizetype tabla = TrasEsquema(Sig(on + 1));
+    if (tabla >= hasta_) return;
+    antes_.push_back({indice, Entrecomilla(NombrePlano(Texto(tabla)) + u'.' + NombrePlano(Texto(indice)))});
+    omitidos_.push_back({indice, indice});
 }
 
 // CREATE TABLE and ALTER TABLE at the word TABLE (k): the table's name without dbo, a temporary table (#T) as
@@ -84,16 +135,13 @@ void Traductor::TraduceCabezaDeTabla(qsizetype k) {
 }
 
 // ALTER TABLE T ADD c type is SQLite's ADD COLUMN, one column a statement; DROP COLUMN first drops the triggers
-// that name the column, and the table's integer and decimal triggers are made again for the columns left. ALTER
-// COLUMN, constraints added or dropped, and CHECK/NOCHECK CONSTRAINT are refused.
+// that name the column, and the table's integer and decimal triggers are made again for the columns left.
+// Constraints (added, dropped, checked or not) are steps the runner completes; ALTER COLUMN is refused.
 void Traductor::TraduceAccionDeAlter(qsizetype accion) {
     if (Es(accion, "ALTER"_L1)) NoAdmite(QStringLiteral("ALTER TABLE ... ALTER COLUMN"));
-    if (Es(accion, "ADD"_L1) &&
-        (Es(Sig(accion + 1), "CONSTRAINT"_L1) || Es(Sig(accion + 1), "PRIMARY"_L1) ||
-         Es(Sig(accion + 1), "FOREIGN"_L1) || Es(Sig(accion + 1), "UNIQUE"_L1) || Es(Sig(accion + 1), "CHECK"_L1)))
-        NoAdmite(QStringLiteral("ALTER TABLE ... ADD CONSTRAINT"));
+    if (TraduceRestriccion(accion)) return;
     if (Es(accion, "DROP"_L1) && !Es(Sig(accion + 1), "COLUMN"_L1))
-        NoAdmite(QStringLiteral("ALTER TABLE ... DROP CONSTRAINT"));
+        NoAdmite(QStringLiteral("ALTER TABLE ... DROP %1").arg(Texto(Sig(accion + 1)).toString().toUpper()));
     if (Es(accion, "DROP"_L1)) {
         // SQLite will not drop a column a trigger names: the column's own triggers go first.
         const QString columna = NombrePlano(Texto(Sig(Sig(accion + 1) + 1)));
@@ -106,8 +154,6 @@ void Traductor::TraduceAccionDeAlter(qsizetype accion) {
             previas << u"DROP TRIGGER IF EXISTS "_s + Entrecomilla(nombre);
         rehaceTipos = tablaPlana_;
     }
-    if (Es(accion, "WITH"_L1) || Es(accion, "NOCHECK"_L1) || Es(accion, "CHECK"_L1))
-        NoAdmite(QStringLiteral("ALTER TABLE ... CHECK CONSTRAINT"));
     if (Es(accion, "ADD"_L1)) {
         columnaAlterEn_ = Es(Sig(accion + 1), "COLUMN"_L1) ? Sig(Sig(accion + 1) + 1) : Sig(accion + 1);
         // SQLite adds one column a statement.

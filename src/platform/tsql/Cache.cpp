@@ -32,12 +32,16 @@ LoteTSql CacheTSql::Traduce(const QString& texto) {
             return TraduceLote(texto);  // the error, with the text's own literals
         }
         // A shape whose literals the translation read (an alias written as a literal) is not kept.
-        for (const PasoLote& p : lote->pasos)
+        for (const PasoLote& p : lote->pasos) {
+            // Alias types read their literals and their places in the text: such a batch is translated as it is.
+            if (p.clase == PasoLote::Clase::TipoAlias || p.clase == PasoLote::Clase::ConAlias)
+                return TraduceLote(texto);
             for (qsizetype i = p.sql.indexOf(u'\x01'); i >= 0; i = p.sql.indexOf(u'\x01', i + 1)) {
                 if (i == 0 || p.sql[i - 1] != u'\'') return TraduceLote(texto);
                 i = p.sql.indexOf(u'\x01', i + 1);
                 if (i < 0) return TraduceLote(texto);
             }
+        }
         if (lotes_.size() >= 1024) lotes_.clear();
         it = lotes_.insert(forma, lote);
     }

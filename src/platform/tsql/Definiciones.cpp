@@ -19,6 +19,9 @@ void Traductor::PlaneaColumna(qsizetype k) {
     plan_.nombre = k;
     plan_.tipo = tipo;
     plan_.finTipo = tipo;
+    // [dbo].[tipo]: only an alias type has a schema.
+    const bool conEsquema = EsSimbolo(Sig(tipo + 1), u".");
+    if (conEsquema) plan_.finTipo = Sig(Sig(tipo + 1) + 1);
     const QString tipoPlano = NombrePlano(Texto(tipo));
     const QStringView palabra = tipoPlano;
     plan_.texto = EsTipoTexto(palabra);
@@ -35,7 +38,7 @@ void Traductor::PlaneaColumna(qsizetype k) {
                           "rowversion"_L1, "datetimeoffset"_L1, "time"_L1}))
         NoAdmite(QStringLiteral("el tipo %1").arg(palabra.toString()));
     int nivel = 0;
-    bool primaria = false;
+    bool primaria = false, nulidad = false;
     qsizetype defecto = -1, finDefecto = -1, restriccion = -1;
     std::vector<std::pair<qsizetype, qsizetype>> noNulo;
     for (qsizetype j = Sig(plan_.finTipo + 1); j < hasta_; j = Sig(j + 1)) {
@@ -57,6 +60,7 @@ void Traductor::PlaneaColumna(qsizetype k) {
         if (Es(j, "PRIMARY"_L1) && Es(Sig(j + 1), "KEY"_L1)) primaria = true, plan_.clave = Sig(j + 1);
         if (Es(j, "COLLATE"_L1)) plan_.collate = true;
         if (Es(j, "NOT"_L1) && Es(Sig(j + 1), "NULL"_L1)) noNulo.push_back({j, Sig(j + 1)});
+        if (Es(j, "NULL"_L1) && !Es(Ant(j), "DEFAULT"_L1)) nulidad = true;
         if (Es(j, "CONSTRAINT"_L1)) restriccion = j;
         if (Es(j, "DEFAULT"_L1)) {
             defecto = j;
@@ -69,6 +73,10 @@ void Traductor::PlaneaColumna(qsizetype k) {
             if (restriccion >= 0 && Sig(Sig(restriccion + 1) + 1) != j) restriccion = -1;
         }
     }
+    // An alias type: the runner writes its base type in, and its NOT NULL unless the column says.
+    if (conEsquema || !EsTipoDelServidor(palabra))
+        alias.push_back({NombrePlano(Texto(plan_.finTipo)), InicioDe(tipo) - InicioDe(Sig(desde_)),
+                         FinDe(plan_.finTipo) - InicioDe(tipo), nulidad});
     if (tipo_ == Tipo::AlteraTabla && defecto >= 0 && finDefecto < hasta_)
         AgregaDefectoCalculado(k, defecto, finDefecto, restriccion, noNulo);
     if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla) primaria = MueveClaveDeTabla(k);

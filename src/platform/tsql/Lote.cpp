@@ -2,6 +2,7 @@
 #include "AdaptaTSql.h"
 
 #include "ErrorEjecucion.h"
+#include "Esquema.h"
 #include "Palabras.h"
 #include "Tokens.h"
 
@@ -59,7 +60,36 @@ QString Sustituye(const QString& sql, const QHash<QString, Variant>& variables) 
 bool TerminaSoloLaSentencia(const ErrorMotor& e) {
     if (e.errores.isEmpty()) return false;
     const long n = e.errores.front().NativeError;
-    return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152;
+    return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152 || n == 544 || n == 8101 || n == 8106 ||
+           n == 8107 || n == 1505 || n == 1779 || n == 1781 || n == 1752 || n == 3728 || n == 219;
+}
+
+// The steps the runner completes with the schema as it is: true when p was one, now done.
+bool CompletaPaso(const PasoLote& p, SesionTSql& sesion, const Corre& corre) {
+    switch (p.clase) {
+        case PasoLote::Clase::Opcion:
+            FijaIdentidadExplicita(p, sesion, corre);
+            return true;
+        case PasoLote::Clase::Restriccion:
+            CambiaRestriccion(p, sesion, corre);
+            return true;
+        case PasoLote::Clase::TipoAlias:
+            CreaTipoAlias(p, corre);
+            return true;
+        case PasoLote::Clase::ConAlias:
+            EjecutaLote(TraduceLote(ConTiposAlias(p, corre)), sesion, corre);
+            return true;
+        case PasoLote::Clase::Vista:
+            try {
+                corre(p, p.sql);
+            } catch (const ErrorMotor&) {
+                corre(p, u"DROP VIEW "_s + Entrecomilla(p.variables.value(0)));
+                throw;
+            }
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -79,6 +109,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 ++i;
                 continue;
             case PasoLote::Clase::Opcion:
+                if (p.variables.value(0) == u"IDENTITY_INSERT") break;
                 (p.variables.value(0) == u"NOCOUNT"_s ? sesion.nocount : sesion.xactAbort) = p.valor;
                 ++i;
                 continue;
@@ -91,7 +122,13 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 break;
         }
         try {
-            Resultado r = corre(p, Sustituye(p.sql, variables));
+            // What the schema was read for is read again once it changes.
+            if (p.definicion) sesion.tablas.clear();
+            if (CompletaPaso(p, sesion, corre)) {
+                ++i;
+                continue;
+            }
+            Resultado r = corre(p, Sustituye(p.cuenta ? PreparaInsercion(p, p.sql, sesion, corre) : p.sql, variables));
             if (p.clase == PasoLote::Clase::Si) {
                 Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
                 const bool cierto =

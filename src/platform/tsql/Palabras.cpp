@@ -30,6 +30,16 @@ bool EsTipoExacto(QStringView w) {
     return EsTipoEntero(w) || EnLista(w, {"bit"_L1, "decimal"_L1, "numeric"_L1, "money"_L1, "smallmoney"_L1});
 }
 
+// The server's own types (and their synonyms): a column's type that is none of them is an alias type.
+bool EsTipoDelServidor(QStringView w) {
+    return EsTipoExacto(w) || EsTipoTexto(w) || EsTipoFecha(w) ||
+           EnLista(w, {"float"_L1,          "real"_L1,     "double"_L1,           "dec"_L1,       "binary"_L1,
+                       "varbinary"_L1,      "image"_L1,    "uniqueidentifier"_L1, "xml"_L1,       "sql_variant"_L1,
+                       "geography"_L1,      "geometry"_L1, "hierarchyid"_L1,      "timestamp"_L1, "rowversion"_L1,
+                       "datetimeoffset"_L1, "time"_L1,     "character"_L1,        "national"_L1,  "cursor"_L1,
+                       "table"_L1});
+}
+
 // A name as SQLite writes it: [a]]b] becomes "a]b" with its content unchanged; "quoted" stays.
 QString NombreSqlite(QStringView t) {
     if (t.startsWith(u'[')) {

@@ -13,6 +13,8 @@ bool EsTipoFecha(QStringView w);
 bool EsTipoEntero(QStringView w);
 // The types whose values the server keeps exact: integers, bit, decimal and money.
 bool EsTipoExacto(QStringView w);
+// The server's own types (and their synonyms): a column's type that is none of them is an alias type.
+bool EsTipoDelServidor(QStringView w);
 // A name as SQLite writes it: [a]]b] becomes "a]b" with its content unchanged; "quoted" stays.
 QString NombreSqlite(QStringView t);
 // A name's content: brackets or quotes off, doubled closers single.

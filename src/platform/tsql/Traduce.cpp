@@ -19,6 +19,8 @@ QString Traductor::Traduce() {
     niveles_.push_back({});
     Clasifica();
     TraduceCabeza();
+    // ALTER TABLE's constraints: the runner makes the table again with the constraint the head wrote.
+    if (clase == PasoLote::Clase::Restriccion) return sqlRestriccion_;
     for (qsizetype k = desde_; k < hasta_; ++k) TraduceToken(k);
     CierraSentencia();
     EscribeDisparadores();

@@ -33,6 +33,14 @@ class Traductor {
     QStringList tablas;
     bool cuenta = false;
     bool definicion = false;
+    // A statement the runner completes: the class of its step, an INSERT's table and named columns, ALTER TABLE's
+    // constraint, the view CREATE VIEW makes, the columns declared with alias types.
+    PasoLote::Clase clase = PasoLote::Clase::Sentencia;
+    QString tablaPaso;
+    QStringList columnasPaso;
+    PasoLote::CambioDeRestriccion restriccion;
+    QString vista;
+    QList<PasoLote::TipoDeAlias> alias;
 
   private:
     enum class TipoNivel { Parentesis, Caso, Cast };
@@ -141,6 +149,13 @@ class Traductor {
     void TraduceCabeza();
     void TraduceCabezaDeTabla(qsizetype k);
     void TraduceAccionDeAlter(qsizetype accion);
+    qsizetype TrasEsquema(qsizetype k) const;
+    void TraduceInsercion();
+    void TraduceIndice(qsizetype k);
+    bool TraduceRestriccion(qsizetype accion);
+    QString DefinicionDeRestriccion(qsizetype k, const QString& nombre);
+    QString ListaDeColumnas(qsizetype abre, qsizetype& cierre) const;
+    void AnotaTipoDeAlias(qsizetype tipo, qsizetype finTipo);
     void TraduceToken(qsizetype& k);
     bool Omite(qsizetype& k);
     void AnotaInicios(qsizetype k, Nivel& n);
@@ -220,6 +235,7 @@ class Traductor {
     std::vector<ColumnaTipada> numeros_;  // integer and decimal columns, their type as written
     QStringList comunes_;                 // the common table expressions TOP n PERCENT became, written ahead
     qsizetype primerSelect_ = -1;         // where the statement's first SELECT begins in the output
+    QString sqlRestriccion_;              // ALTER TABLE's constraint, as SQLite declares it
 };
 
 }  // namespace tsql

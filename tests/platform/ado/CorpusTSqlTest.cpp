@@ -263,6 +263,95 @@ const Caso kCorpus[] = {
      "INSERT INTO B VALUES (1, 'b'); UPDATE A SET v = B.v FROM B WHERE A.k = B.k",
      "SELECT v FROM A", "b"},
     {"tabla temporal", "CREATE TABLE #T (a int); INSERT INTO #T VALUES (3)", "SELECT a FROM #T", "3"},
+// A management tool's script: constraints added after the data, checks switched off to load rows, explicit
+// identity values, index names per table, views checked, alias types.
+#define CLI_VTA                                                                                                    \
+    "CREATE TABLE [dbo].[CLI] ([Id] [int] NOT NULL, [Nombre] [varchar](20) NULL, CONSTRAINT [PK_CLI] PRIMARY KEY " \
+    "CLUSTERED ([Id] ASC)); CREATE TABLE [dbo].[VTA] ([Nro] [int] NOT NULL, [Cli] [int] NULL);"                    \
+    "CREATE INDEX [IX_Cli] ON [dbo].[VTA] ([Cli]); INSERT INTO CLI VALUES (1, 'a');"
+    {"restricciones agregadas tras los datos",
+     CLI_VTA "INSERT INTO VTA VALUES (10, 1)\r\nALTER TABLE [dbo].[VTA]  WITH CHECK ADD  CONSTRAINT [FK_VTA_CLI] "
+             "FOREIGN KEY([Cli]) REFERENCES [dbo].[CLI] ([Id])\r\nALTER TABLE [dbo].[VTA] CHECK CONSTRAINT "
+             "[FK_VTA_CLI]\r\nALTER TABLE [dbo].[VTA] ADD CONSTRAINT [CK_VTA] CHECK (([Nro]>(0)))\r\nALTER TABLE "
+             "[dbo].[VTA] ADD  CONSTRAINT [DF_VTA_Cli]  DEFAULT ((1)) FOR [Cli]\r\nALTER TABLE [dbo].[VTA] ADD "
+             "CONSTRAINT [UQ_VTA] UNIQUE NONCLUSTERED ([Nro] ASC)\r\nINSERT INTO VTA (Nro) VALUES (12)\r\n"
+             "DROP INDEX [IX_Cli] ON [dbo].[VTA]\r\nALTER TABLE VTA DROP CONSTRAINT [CK_VTA]\r\n"
+             "INSERT INTO VTA VALUES (-1, NULL)",
+     "SELECT Nro, Cli FROM VTA ORDER BY Nro", "-1|NULL;10|1;12|1"},
+    {"clave foranea agregada se cumple",
+     CLI_VTA "ALTER TABLE VTA ADD CONSTRAINT FK_VTA_CLI FOREIGN KEY (Cli) REFERENCES CLI (Id); INSERT INTO VTA "
+             "VALUES (10, 2)",
+     "", "!547"},
+    {"clave foranea agregada a filas que la violan",
+     CLI_VTA "INSERT INTO VTA VALUES (10, 2); ALTER TABLE VTA WITH CHECK ADD CONSTRAINT FK_VTA_CLI FOREIGN KEY (Cli) "
+             "REFERENCES CLI (Id)",
+     "", "!547"},
+    {"clave foranea agregada sin comprobar",
+     CLI_VTA "INSERT INTO VTA VALUES (10, 2); ALTER TABLE VTA WITH NOCHECK ADD CONSTRAINT FK_VTA_CLI FOREIGN KEY "
+             "(Cli) REFERENCES CLI (Id)",
+     "SELECT Nro, Cli FROM VTA", "10|2"},
+    {"check agregado a filas que lo violan",
+     CLI_VTA "INSERT INTO VTA VALUES (0, 1); ALTER TABLE VTA ADD CONSTRAINT CK_VTA CHECK (Nro > 0)", "", "!547"},
+    {"clave primaria agregada a duplicados",
+     CLI_VTA "INSERT INTO VTA VALUES (10, 1); INSERT INTO VTA VALUES (10, 1); ALTER TABLE VTA ADD CONSTRAINT PK_VTA "
+             "PRIMARY KEY (Nro)",
+     "", "!1505"},
+    {"nocheck constraint all carga en cualquier orden",
+     "CREATE TABLE CLI (Id int PRIMARY KEY); CREATE TABLE VTA (Nro int, Cli int REFERENCES CLI (Id))\r\n"
+     "ALTER TABLE [dbo].[VTA] NOCHECK CONSTRAINT ALL\r\nINSERT INTO VTA VALUES (10, 7)\r\nINSERT INTO CLI VALUES (7)"
+     "\r\nALTER TABLE [dbo].[VTA] CHECK CONSTRAINT ALL",
+     "SELECT Nro, Cli FROM VTA", "10|7"},
+    {"check constraint all vuelve a controlar",
+     "CREATE TABLE CLI (Id int PRIMARY KEY); CREATE TABLE VTA (Nro int, Cli int REFERENCES CLI (Id))\r\n"
+     "ALTER TABLE VTA NOCHECK CONSTRAINT ALL\r\nALTER TABLE VTA CHECK CONSTRAINT ALL\r\nINSERT INTO VTA VALUES (10, 7)",
+     "", "!547"},
+    {"identity_insert",
+     "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20))\r\nSET IDENTITY_INSERT [dbo].[CLI] ON"
+     "\r\nINSERT [dbo].[CLI] ([Id], [Nombre]) VALUES (5, N'a')\r\nSET IDENTITY_INSERT [dbo].[CLI] OFF\r\n"
+     "INSERT INTO CLI (Nombre) VALUES ('b')\r\nDELETE FROM CLI\r\nALTER TABLE CLI ADD CONSTRAINT CK_CLI "
+     "CHECK (Id > 0)\r\nINSERT INTO CLI VALUES ('c')",
+     "SELECT Id, Nombre FROM CLI ORDER BY Id", "7|c"},
+    {"valor de identidad sin identity_insert",
+     "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20)); INSERT INTO CLI (Id, Nombre) VALUES "
+     "(5, 'a')",
+     "", "!544"},
+    {"identity_insert en dos tablas",
+     "CREATE TABLE A (Id INT IDENTITY(1,1) PRIMARY KEY); CREATE TABLE B (Id INT IDENTITY(1,1) PRIMARY KEY);"
+     "SET IDENTITY_INSERT A ON; SET IDENTITY_INSERT B ON",
+     "", "!8107"},
+    {"insert sin columnas en tabla con identidad",
+     "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20)); INSERT INTO CLI VALUES ('Juan')",
+     "SELECT Id, Nombre FROM CLI", "1|Juan"},
+    {"insert sin columnas con un valor de mas",
+     "CREATE TABLE CLI (Id INT IDENTITY(1,1) PRIMARY KEY, Nombre VARCHAR(20)); INSERT INTO CLI VALUES (1, 'Juan')", "",
+     "!213"},
+    {"indices de igual nombre en dos tablas",
+     "CREATE TABLE A (x int); CREATE TABLE B (x int); CREATE INDEX IX_Nombre ON A (x); CREATE INDEX IX_Nombre ON "
+     "dbo.B (x); DROP INDEX A.IX_Nombre; DROP INDEX IX_Nombre ON B; CREATE INDEX IX_Nombre ON A (x); INSERT INTO A "
+     "VALUES (1)",
+     "SELECT x FROM A", "1"},
+    {"indice repetido en una tabla", "CREATE TABLE A (x int); CREATE INDEX IX ON A (x); CREATE INDEX IX ON A (x)", "",
+     "!1913"},
+    {"vista sobre una tabla que no existe", "CREATE VIEW V AS SELECT a FROM NoExiste", "", "!208"},
+    {"nombre entero en el mensaje", "", "SELECT * FROM [Lineas Venta]", "!208 Invalid object name 'Lineas Venta'."},
+    {"tipo de alias de sp_addtype",
+     "EXEC sp_addtype N'tipoNombre', N'nvarchar(3)', N'NOT NULL'\r\nEXEC dbo.sp_addtype @typename = N'tipoLibre', "
+     "@phystype = N'varchar(2)'\r\nCREATE TABLE T (a tipoNombre NULL, b [dbo].[tipoNombre], c tipoLibre);"
+     "INSERT INTO T (b) VALUES ('x')",
+     "SELECT a, b, c FROM T", "NULL|x|NULL"},
+    {"tipo de alias no nulo",
+     "EXEC sp_addtype N'tipoNombre', N'nvarchar(3)', N'NOT NULL'; CREATE TABLE T (a "
+     "int, b tipoNombre); INSERT INTO T (a) VALUES (1)",
+     "", "!515"},
+    {"tipo de alias borrado",
+     "CREATE TYPE tipoCod FROM varchar(3)\r\nDROP TYPE IF EXISTS [dbo].[tipoCod]\r\nDROP TYPE IF EXISTS tipoCod\r\n"
+     "CREATE TABLE T (a tipoCod)",
+     "", "!2715"},
+    {"tipo de alias con su largo",
+     "CREATE TYPE [dbo].[tipoCod] FROM [varchar](3) NOT NULL\r\nCREATE TABLE T (a [dbo].[tipoCod]);"
+     "INSERT INTO T VALUES ('abcd')",
+     "", "!8152"},
+#undef CLI_VTA
     // The program's own statements, as it sends them.
     {"consulta de acceso",
      "CREATE TABLE TA_TAREAS (USUARIO varchar(50), TAREA varchar(20)); CREATE TABLE TA_MENU (Clave varchar(20) "
@@ -297,8 +386,9 @@ const Caso kCorpus[] = {
 const char* const kRechazos[] = {
     "EXEC sp_who",
     "SELECT ROW_NUMBER() OVER (ORDER BY a) FROM T",
-    "ALTER TABLE T ADD CONSTRAINT FK_T FOREIGN KEY (a) REFERENCES U (a)",
     "ALTER TABLE T ALTER COLUMN a int",
+    "ALTER TABLE T ADD CONSTRAINT a CHECK (x > 0), CONSTRAINT b CHECK (y > 0)",
+    "CREATE TYPE TT AS TABLE (a int)",
     "MERGE T USING U ON T.a = U.a WHEN MATCHED THEN DELETE;",
     "WHILE 1 = 1 SELECT 1",
     "BEGIN TRY SELECT 1 END TRY BEGIN CATCH SELECT 2 END CATCH",
@@ -367,6 +457,8 @@ TEST_P(CorpusTSql, DaLasFilasOElErrorDelServidor) {
         } catch (const ErrorEjecucion& e) {
             obtenido = cn.errors().Count() > 0 ? u'!' + QString::number(cn.errors().Item(0).NativeError)
                                                : u'?' + e.Description();
+            // A case that writes the message checks its text too.
+            if (esperado.contains(u' ') && cn.errors().Count() > 0) obtenido += u' ' + cn.errors().Item(0).Description;
         }
         EXPECT_EQ(obtenido.toStdString(), esperado.toStdString()) << c.nombre;
     }

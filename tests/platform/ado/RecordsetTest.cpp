@@ -352,6 +352,7 @@ TEST_F(RecordsetEnSqlite, TransaccionDeLaConexion) {
 
 TEST_F(RecordsetEnSqlite, EsquemaDeTablasYColumnas) {
     cn.Open(Cadena());
+    cn.Execute(QStringLiteral("EXEC sp_addtype N'tipoNombre', N'nvarchar(40)'"));
     Recordset rs;
     cn.OpenSchema(ado::adSchemaTables, {}, rs);
     QStringList tablas;
@@ -363,6 +364,7 @@ TEST_F(RecordsetEnSqlite, EsquemaDeTablasYColumnas) {
     EXPECT_TRUE(tablas.contains(QStringLiteral("TA_CONFIGURACION/TABLE")));
     EXPECT_TRUE(tablas.contains(QStringLiteral("v_ta_familias/VIEW")));
     EXPECT_TRUE(tablas.contains(QStringLiteral("sqlite_master/SYSTEM TABLE")));
+    EXPECT_TRUE(tablas.contains(QStringLiteral("tsql_tipos/SYSTEM TABLE")));  // the alias types, the layer's own
 
     Recordset columnas;
     cn.OpenSchema(ado::adSchemaColumns, {Variant("DEMO"), Variant(), Variant("articulos"), Variant()}, columnas);

@@ -1,0 +1,37 @@
+// What the batch runner does with the database's own schema: the steps a translation alone cannot complete,
+// since they depend on what the tables are when the statement runs.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "AdaptaTSql.h"
+
+namespace tsql {
+
+using Corre = std::function<Resultado(const PasoLote&, const QString&)>;
+
+// A text as an SQLite literal.
+QString LiteralSql(const QString& texto);
+
+// The database's name, as the server names it in its messages.
+QString NombreDeBase(const Corre& corre);
+
+// ALTER TABLE's constraints: added, dropped (the table made again), enforced or not.
+void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& corre);
+
+// An INSERT as it runs: the server's errors for an explicit IDENTITY value (544, 8101), and the columns but the
+// IDENTITY one written in when the statement names none.
+QString PreparaInsercion(const PasoLote& paso, const QString& sql, SesionTSql& sesion, const Corre& corre);
+
+// SET IDENTITY_INSERT table ON/OFF.
+void FijaIdentidadExplicita(const PasoLote& paso, SesionTSql& sesion, const Corre& corre);
+
+// An alias type made (sp_addtype, CREATE TYPE ... FROM), kept in the database's own table tsql_tipos, or dropped
+// (DROP TYPE).
+void CreaTipoAlias(const PasoLote& paso, const Corre& corre);
+
+// A statement declaring columns of alias types, with their base types (and NOT NULL) written in.
+QString ConTiposAlias(const PasoLote& paso, const Corre& corre);
+
+}  // namespace tsql
