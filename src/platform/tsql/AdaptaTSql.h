@@ -32,7 +32,8 @@ struct PasoLote {
         Salta,      // the batch goes on at destino
         Declara,    // variables[0] is declared, NULL until assigned
         Asigna,     // sql's last row (if any) is assigned to variables, in column order
-        Opcion,     // SET XACT_ABORT or NOCOUNT (variables[0]): valor
+        Opcion,     // SET XACT_ABORT or NOCOUNT (variables[0]): valor; or, with sql, what the connection keeps or
+                    // raises (SET DATEFORMAT, USE, RAISERROR): sql runs, its rows dropped
         Tipos,      // sql reads a table's columns (PRAGMA table_info): its integer and decimal columns get their
                     // triggers again, after a column of it is dropped
     };

@@ -59,7 +59,7 @@ QString Sustituye(const QString& sql, const QHash<QString, Variant>& variables) 
 bool TerminaSoloLaSentencia(const ErrorMotor& e) {
     if (e.errores.isEmpty()) return false;
     const long n = e.errores.front().NativeError;
-    return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152;
+    return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152 || n == 50000;
 }
 
 }  // namespace
@@ -79,6 +79,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 ++i;
                 continue;
             case PasoLote::Clase::Opcion:
+                if (!p.sql.isEmpty()) break;  // the connection keeps it: the step runs
                 (p.variables.value(0) == u"NOCOUNT"_s ? sesion.nocount : sesion.xactAbort) = p.valor;
                 ++i;
                 continue;
@@ -97,6 +98,10 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 const bool cierto =
                     !r.filas.isEmpty() && !r.filas.front().isEmpty() && r.filas.front().front().ALargo() != 0;
                 i = cierto ? i + 1 : static_cast<size_t>(p.destino);
+                continue;
+            }
+            if (p.clase == PasoLote::Clase::Opcion) {
+                ++i;
                 continue;
             }
             if (p.clase == PasoLote::Clase::Tipos) {

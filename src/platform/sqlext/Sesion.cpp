@@ -1,0 +1,58 @@
+// What a session sets and raises: SET DATEFORMAT (the order a date written with slashes is read in, kept for the
+// connection) and RAISERROR.
+#include <cstring>
+#include <map>
+
+#include "Familias.h"
+#include "Fecha.h"
+#include "Tipos.h"
+
+namespace sqlext {
+
+namespace {
+
+// The order of each open connection that set one; the others read day first, as the program's Spanish login.
+// A connection's entry goes when it closes (the function's user data is destroyed with it).
+std::map<const sqlite3*, OrdenFecha>& Ordenes() {
+    static std::map<const sqlite3*, OrdenFecha> ordenes;
+    return ordenes;
+}
+
+// tsql_dateformat('mdy'): SET DATEFORMAT for the rest of the connection.
+void FijaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    static const char* const kOrdenes[] = {"mdy", "dmy", "ymd", "ydm", "myd", "dym"};
+    for (const char* o : kOrdenes)
+        if (texto && sqlite3_stricmp(texto, o) == 0) {
+            OrdenFecha orden;
+            std::memcpy(orden.partes, o, 3);
+            Ordenes()[sqlite3_context_db_handle(ctx)] = orden;
+            return sqlite3_result_null(ctx);
+        }
+    Falla(ctx, 1005, "Line 1: Invalid DATEFORMAT specified.");
+}
+
+// tsql_raiserror(message, severity): a severity from 11 is the error 50000 with the message; up to 10 the message
+// is informational and nothing stops.
+void RaisError(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* mensaje = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (sqlite3_value_int(argv[1]) <= 10) return sqlite3_result_null(ctx);
+    Falla(ctx, 50000, mensaje ? mensaje : "");
+}
+
+}  // namespace
+
+OrdenFecha OrdenDeFechas(const sqlite3* db) {
+    const auto it = Ordenes().find(db);
+    return it == Ordenes().end() ? OrdenFecha{} : it->second;
+}
+
+int RegistraSesion(sqlite3* db) {
+    int rc = sqlite3_create_function_v2(db, "tsql_dateformat", 1, SQLITE_UTF8, db, FijaOrden, nullptr, nullptr,
+                                        [](void* p) { Ordenes().erase(static_cast<const sqlite3*>(p)); });
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "tsql_raiserror", 2, SQLITE_UTF8, nullptr, RaisError, nullptr, nullptr);
+    return rc;
+}
+
+}  // namespace sqlext
