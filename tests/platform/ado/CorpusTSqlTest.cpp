@@ -566,6 +566,16 @@ TEST_P(CorpusTSql, TiposDeLasColumnasDeExpresion) {
     EXPECT_EQ(Escribe(tipos.Fields(0).Value()), QStringLiteral("5000000000"));
 }
 
+// A picture as a script writes it, a binary constant of 21,000 hex digits, is stored whole as a blob.
+TEST_P(CorpusTSql, LiteralBinarioDeUnaImagen) {
+    AbreNueva();
+    const QString foto = QStringLiteral("0x") + QStringLiteral("1C2F").repeated(5250);
+    cn.Execute(QStringLiteral("CREATE TABLE F (Foto image); INSERT INTO F VALUES (%1)").arg(foto));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM F WHERE Foto = %1 AND Foto <> 0x1C2F").arg(foto), cn);
+    EXPECT_EQ(Filas(rs), QStringLiteral("1"));
+}
+
 // Ten nested TOP n PERCENT run and keep, at each level, that share of the rows rounded up.
 TEST_P(CorpusTSql, DiezTopPercentAnidados) {
     AbreNueva();
