@@ -2,6 +2,7 @@
 // connection) and RAISERROR.
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "Familias.h"
 #include "Fecha.h"
@@ -32,12 +33,35 @@ void FijaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Falla(ctx, 1005, "Line 1: Invalid DATEFORMAT specified.");
 }
 
-// tsql_raiserror(message, severity): a severity from 11 is the error 50000 with the message; up to 10 the message
+// tsql_raiserror(message, severity [, argument...]): a severity from 11 is the error 50000 with the message, its
+// %s, %d, %i and %u (flags and width aside) replaced by the arguments in order and %% by %; up to 10 the message
 // is informational and nothing stops.
-void RaisError(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const auto* mensaje = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    if (sqlite3_value_int(argv[1]) <= 10) return sqlite3_result_null(ctx);
-    Falla(ctx, 50000, mensaje ? mensaje : "");
+void RaisError(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2 || sqlite3_value_int(argv[1]) <= 10) return sqlite3_result_null(ctx);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::string mensaje;
+    int siguiente = 2;
+    for (; p && *p; ++p) {
+        if (*p != '%') {
+            mensaje += *p;
+            continue;
+        }
+        const char* q = p + 1;
+        while (*q && std::strchr("-+ #0123456789.*lh", *q)) ++q;
+        if (*q == '%') {
+            mensaje += '%';
+        } else if (*q && std::strchr("sdiuxXo", *q)) {
+            const auto* valor =
+                siguiente < argc ? reinterpret_cast<const char*>(sqlite3_value_text(argv[siguiente++])) : nullptr;
+            mensaje += valor ? valor : "(null)";
+        } else {
+            mensaje.append(p, static_cast<size_t>(q - p));
+            --q;
+        }
+        p = q;
+        if (!*p) break;
+    }
+    Falla(ctx, 50000, mensaje.c_str());
 }
 
 }  // namespace
@@ -51,7 +75,7 @@ int RegistraSesion(sqlite3* db) {
     int rc = sqlite3_create_function_v2(db, "tsql_dateformat", 1, SQLITE_UTF8, db, FijaOrden, nullptr, nullptr,
                                         [](void* p) { Ordenes().erase(static_cast<const sqlite3*>(p)); });
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "tsql_raiserror", 2, SQLITE_UTF8, nullptr, RaisError, nullptr, nullptr);
+        rc = sqlite3_create_function(db, "tsql_raiserror", -1, SQLITE_UTF8, nullptr, RaisError, nullptr, nullptr);
     return rc;
 }
 

@@ -262,29 +262,39 @@ class Analizador {
             if (base >= fin || (Tok(base).clase != Clase::Palabra && Tok(base).clase != Clase::Nombre)) Sintaxis(base);
             AgregaSesion(u"SELECT tsql_usa('"_s + NombrePlano(Texto(base)).replace(u"'"_s, u"''"_s) + u"')"_s);
         }
-        if (Es(k, "RAISERROR"_L1)) {
-            const qsizetype abre = Sig(k + 1);
-            if (!EsSimbolo(abre, u"(")) NoAdmite(QStringLiteral("RAISERROR sin paréntesis"));
-            std::vector<qsizetype> comas;
-            int nivel = 0;
-            qsizetype cierre = abre;
-            for (qsizetype j = abre; j < fin; j = Sig(j + 1)) {
-                if (EsSimbolo(j, u"(")) ++nivel;
-                if (EsSimbolo(j, u")") && --nivel == 0) {
-                    cierre = j;
-                    break;
-                }
-                if (nivel == 1 && EsSimbolo(j, u",")) comas.push_back(j);
-            }
-            if (comas.size() < 2 || cierre == abre) Sintaxis(cierre == abre ? fin : cierre);
-            if (Tok(Sig(abre + 1)).clase == Clase::Numero)
-                NoAdmite(QStringLiteral("RAISERROR de un mensaje de sys.messages"));
-            QString mensaje, severidad;
-            Traduce(Sig(abre + 1), comas[0], mensaje);
-            Traduce(Sig(comas[0] + 1), comas[1], severidad);
-            AgregaSesion(u"SELECT tsql_raiserror("_s + mensaje.trimmed() + u", "_s + severidad.trimmed() + u')');
-        }
+        if (Es(k, "RAISERROR"_L1)) Levanta(k, fin);
         k = fin;
+    }
+
+    // RAISERROR (message, severity, state [, argument...]) [WITH ...]: the extension raises it when the step runs,
+    // with the message's variables and arguments as they are then.
+    void Levanta(qsizetype k, qsizetype fin) {
+        const qsizetype abre = Sig(k + 1);
+        if (!EsSimbolo(abre, u"(")) NoAdmite(QStringLiteral("RAISERROR sin paréntesis"));
+        std::vector<qsizetype> comas;
+        int nivel = 0;
+        qsizetype cierre = abre;
+        for (qsizetype j = abre; j < fin; j = Sig(j + 1)) {
+            if (EsSimbolo(j, u"(")) ++nivel;
+            if (EsSimbolo(j, u")") && --nivel == 0) {
+                cierre = j;
+                break;
+            }
+            if (nivel == 1 && EsSimbolo(j, u",")) comas.push_back(j);
+        }
+        if (comas.size() < 2 || cierre == abre) Sintaxis(cierre == abre ? fin : cierre);
+        if (Tok(Sig(abre + 1)).clase == Clase::Numero)
+            NoAdmite(QStringLiteral("RAISERROR de un mensaje de sys.messages"));
+        // The message, the severity, and the arguments after the state.
+        QStringList argumentos;
+        comas.push_back(cierre);
+        for (size_t i = 0; i < comas.size(); ++i) {
+            if (i == 2) continue;
+            QString sql;
+            Traduce(Sig((i == 0 ? abre : comas[i - 1]) + 1), comas[i], sql);
+            argumentos << sql.trimmed();
+        }
+        AgregaSesion(u"SELECT tsql_raiserror("_s + argumentos.join(u", "_s) + u')');
     }
 
     // A step the session runs for what it sets or raises, its result dropped.

@@ -352,7 +352,6 @@ const Caso kCorpus[] = {
      "CREATE TABLE T (a int)\r\nUSE corpus\r\nPRINT 'cargando'\r\nUPDATE STATISTICS T\r\nCHECKPOINT\r\n"
      "RAISERROR('aviso', 10, 1)\r\nINSERT INTO T VALUES (1)",
      "SELECT a FROM T", "1"},
-    {"raiserror", "RAISERROR(N'Falta el cliente', 16, 1)", "", "!50000"},
 };
 
 // Constructs the embedded server refuses, by name, before running any of the batch.
@@ -573,6 +572,20 @@ TEST_P(CorpusTSql, LiteralBinarioDeUnaImagen) {
     cn.Execute(QStringLiteral("CREATE TABLE F (Foto image); INSERT INTO F VALUES (%1)").arg(foto));
     Recordset rs;
     rs.Open(QStringLiteral("SELECT COUNT(*) FROM F WHERE Foto = %1 AND Foto <> 0x1C2F").arg(foto), cn);
+    EXPECT_EQ(Filas(rs), QStringLiteral("1"));
+}
+
+// RAISERROR's message reaches the caller with its arguments in place, and the batch goes on past it.
+TEST_P(CorpusTSql, RaiserrorConSusArgumentos) {
+    AbreNueva();
+    EXPECT_THROW(cn.Execute(QStringLiteral("CREATE TABLE T (a int)\r\nDECLARE @n int = 7\r\n"
+                                           "RAISERROR(N'Falta el cliente %s (%d), 100%%', 16, 1, N'Ana', @n)\r\n"
+                                           "INSERT INTO T VALUES (1)")),
+                 ErrorEjecucion);
+    EXPECT_EQ(cn.errors().Item(0).NativeError, 50000);
+    EXPECT_EQ(cn.errors().Item(0).Description, QStringLiteral("Falta el cliente Ana (7), 100%"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM T"), cn);
     EXPECT_EQ(Filas(rs), QStringLiteral("1"));
 }
 
