@@ -30,7 +30,9 @@ void FijaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
             Ordenes()[sqlite3_context_db_handle(ctx)] = orden;
             return sqlite3_result_null(ctx);
         }
-    Falla(ctx, 1005, "Line 1: Invalid DATEFORMAT specified.");
+    const std::string mensaje =
+        std::string("SET DATEFORMAT date order '") + (texto ? texto : "") + "' is not supported.";
+    Falla(ctx, 2741, mensaje.c_str());
 }
 
 // tsql_raiserror(message, severity [, argument...]): a severity from 11 is the error 50000 with the message, its

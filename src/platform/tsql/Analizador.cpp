@@ -483,9 +483,12 @@ class Analizador {
             lote_.pasos.push_back(std::move(p));
             return;
         }
-        if (IgualPalabra(opcion, "DATEFORMAT"_L1) && !valor.startsWith(u'@')) {
-            // The order dates with slashes are read in, for the rest of the connection.
-            AgregaSesion(u"SELECT tsql_dateformat('"_s + valor.remove(u'\'').remove(u'"').toLower() + u"')"_s);
+        if (IgualPalabra(opcion, "DATEFORMAT"_L1)) {
+            // The order dates with slashes are read in, for the rest of the connection: a word, a text or a
+            // variable's value.
+            AgregaSesion(u"SELECT tsql_dateformat("_s +
+                         (valor.startsWith(u'@') ? valor : u'\'' + valor.remove(u'\'').remove(u'"').toLower() + u'\'') +
+                         u')');
             return;
         }
         const bool igual =

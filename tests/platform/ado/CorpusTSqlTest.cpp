@@ -346,8 +346,11 @@ const Caso kCorpus[] = {
     {"formato de fecha de la sesion",
      "CREATE TABLE V (Alta datetime)\r\nSET DATEFORMAT mdy\r\nGO\r\nINSERT INTO V VALUES ('7/4/1996')",
      "SELECT Alta FROM V WHERE Alta = '07/04/1996' AND Alta < CONVERT(datetime, '7/5/96')", "1996-07-04 00:00:00.000"},
-    {"formato de fecha ydm", "CREATE TABLE V (Alta datetime)\r\nSET DATEFORMAT ydm\r\nINSERT INTO V VALUES ('96/4/7')",
+    {"formato de fecha ydm",
+     "CREATE TABLE V (Alta datetime)\r\nDECLARE @f char(3) = 'ydm'\r\nSET DATEFORMAT @f\r\n"
+     "INSERT INTO V VALUES ('96/4/7')",
      "SELECT Alta FROM V", "1996-07-04 00:00:00.000"},
+    {"formato de fecha invalido", "SET DATEFORMAT xyz", "", "!2741"},
     {"instrucciones que los guiones pasan",
      "CREATE TABLE T (a int)\r\nUSE corpus\r\nPRINT 'cargando'\r\nUPDATE STATISTICS T\r\nCHECKPOINT\r\n"
      "RAISERROR('aviso', 10, 1)\r\nINSERT INTO T VALUES (1)",
@@ -368,7 +371,6 @@ const char* const kRechazos[] = {
     "SELECT TOP 1 WITH TIES a FROM T ORDER BY a",
     "CREATE PROCEDURE P AS SELECT 1",
     "DECLARE @t TABLE (a int)",
-    "SET DATEFORMAT @formato",
     "USE OTRA",
     "SELECT STUFF('abc', 1, 1, 'x')",
     "SELECT a FROM T FOR XML AUTO",
