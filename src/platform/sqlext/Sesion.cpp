@@ -35,11 +35,11 @@ void FijaOrden(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Falla(ctx, 2741, mensaje.c_str());
 }
 
-// tsql_raiserror(message, severity [, argument...]): a severity from 11 is the error 50000 with the message, its
-// %s, %d, %i and %u (flags and width aside) replaced by the arguments in order and %% by %; up to 10 the message
-// is informational and nothing stops.
+// tsql_raiserror(message, severity [, argument...]): the message, its %s, %d, %i and %u (flags and width aside)
+// replaced by the arguments in order and %% by %. From severity 11 it is the error 50000; up to 10 it is the
+// result, an informational message.
 void RaisError(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc < 2 || sqlite3_value_int(argv[1]) <= 10) return sqlite3_result_null(ctx);
+    if (argc < 2) return sqlite3_result_null(ctx);
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     std::string mensaje;
     int siguiente = 2;
@@ -63,6 +63,8 @@ void RaisError(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         p = q;
         if (!*p) break;
     }
+    if (sqlite3_value_int(argv[1]) <= 10)
+        return sqlite3_result_text(ctx, mensaje.c_str(), static_cast<int>(mensaje.size()), SQLITE_TRANSIENT);
     Falla(ctx, 50000, mensaje.c_str());
 }
 

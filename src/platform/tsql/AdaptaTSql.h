@@ -32,10 +32,12 @@ struct PasoLote {
         Salta,      // the batch goes on at destino
         Declara,    // variables[0] is declared, NULL until assigned
         Asigna,     // sql's last row (if any) is assigned to variables, in column order
-        Opcion,     // SET XACT_ABORT or NOCOUNT (variables[0]): valor; or, with sql, what the connection keeps or
-                    // raises (SET DATEFORMAT, USE, RAISERROR): sql runs, its rows dropped
+        Opcion,     // SET XACT_ABORT or NOCOUNT (variables[0]): valor; or, with sql, what the connection keeps
+                    // (SET DATEFORMAT, USE): sql runs, its rows dropped
         Tipos,      // sql reads a table's columns (PRAGMA table_info): its integer and decimal columns get their
                     // triggers again, after a column of it is dropped
+        Mensaje,    // sql gives one row whose first value, unless NULL, is an informational message: PRINT's, or
+                    // (valor) RAISERROR's up to severity 10
     };
     Clase clase = Clase::Sentencia;
     QString sql;

@@ -252,11 +252,17 @@ class Analizador {
         k = fin;
     }
 
-    // The statements a script's tools go past: PRINT (its message has nowhere to go), CHECKPOINT and UPDATE
-    // STATISTICS (SQLite writes and plans by itself) do nothing; USE of the database in use changes nothing, of
-    // another is refused when it runs; RAISERROR raises its message as the error 50000, from severity 11.
+    // The statements a script's tools go past: PRINT sends its message; CHECKPOINT and UPDATE STATISTICS (SQLite
+    // writes and plans by itself) do nothing; USE of the database in use changes nothing, of another is refused
+    // when it runs; RAISERROR raises its message as the error 50000 from severity 11, and sends it below.
     void Pasa(qsizetype& k) {
         const qsizetype fin = FinDeSentencia(k);
+        if (Es(k, "PRINT"_L1)) {
+            if (Sig(k + 1) >= fin) Sintaxis(fin);
+            QString mensaje;
+            Traduce(Sig(k + 1), fin, mensaje);
+            Agrega(PasoLote::Clase::Mensaje, u"SELECT "_s + ConvierteA(mensaje.trimmed(), u"nvarchar(max)"_s));
+        }
         if (Es(k, "USE"_L1)) {
             const qsizetype base = Sig(k + 1);
             if (base >= fin || (Tok(base).clase != Clase::Palabra && Tok(base).clase != Clase::Nombre)) Sintaxis(base);
@@ -294,7 +300,8 @@ class Analizador {
             Traduce(Sig((i == 0 ? abre : comas[i - 1]) + 1), comas[i], sql);
             argumentos << sql.trimmed();
         }
-        AgregaSesion(u"SELECT tsql_raiserror("_s + argumentos.join(u", "_s) + u')');
+        Agrega(PasoLote::Clase::Mensaje, u"SELECT tsql_raiserror("_s + argumentos.join(u", "_s) + u')');
+        lote_.pasos.back().valor = true;
     }
 
     // A step the session runs for what it sets or raises, its result dropped.
@@ -529,8 +536,8 @@ QStringList AdaptaTSql(const QString& texto) {
     const LoteTSql lote = TraduceLote(texto);
     QStringList sentencias;
     for (const PasoLote& p : lote.pasos) {
-        if (p.clase == PasoLote::Clase::Opcion) continue;
-        if (p.clase != PasoLote::Clase::Sentencia)
+        if (p.clase == PasoLote::Clase::Opcion && p.sql.isEmpty()) continue;
+        if (p.clase != PasoLote::Clase::Sentencia && p.clase != PasoLote::Clase::Opcion)
             NoAdmite(QStringLiteral("IF, DECLARE, variables ni DROP COLUMN en este camino"));
         if (!p.sql.trimmed().isEmpty()) sentencias << p.sql;
     }

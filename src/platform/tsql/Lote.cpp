@@ -70,6 +70,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
     Resultado ultimo;
     long afectados = -1;
     QList<ErrorProveedor> pendientes;
+    QList<ErrorProveedor> mensajes;
     const size_t n = lote.pasos.size();
     for (size_t i = 0; i < n;) {
         const PasoLote& p = lote.pasos[i];
@@ -101,6 +102,13 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 continue;
             }
             if (p.clase == PasoLote::Clase::Opcion) {
+                ++i;
+                continue;
+            }
+            if (p.clase == PasoLote::Clase::Mensaje) {
+                if (!r.filas.isEmpty() && !r.filas.front().isEmpty() && !r.filas.front().front().EsNull())
+                    mensajes.push_back(
+                        {0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0});
                 ++i;
                 continue;
             }
@@ -159,5 +167,6 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
     }
     if (!pendientes.isEmpty()) throw ErrorMotor(pendientes);
     if (!ultimo.tieneFilas) ultimo.afectados = afectados;
+    ultimo.mensajes = std::move(mensajes);
     return ultimo;
 }
