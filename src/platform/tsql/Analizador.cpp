@@ -254,7 +254,7 @@ class Analizador {
 
     // The statements a script's tools go past: PRINT sends its message; CHECKPOINT and UPDATE STATISTICS (SQLite
     // writes and plans by itself) do nothing; USE of the database in use changes nothing, of another is refused
-    // when it runs; RAISERROR raises its message as the error 50000 from severity 11, and sends it below.
+    // when it runs; RAISERROR raises its message as the error 50000 from severity 11, and below sends it as PRINT.
     void Pasa(qsizetype& k) {
         const qsizetype fin = FinDeSentencia(k);
         if (Es(k, "PRINT"_L1)) {
@@ -469,8 +469,8 @@ class Analizador {
     }
 
     // SET of a session option: those that change nothing here go; XACT_ABORT and NOCOUNT are kept for the session,
-    // DATEFORMAT by the connection;
-    // those that would change a result are refused unless set as the embedded server always is.
+    // DATEFORMAT by the connection; those that would change a result are refused unless set as the embedded server
+    // always is.
     void Opcion(qsizetype s, qsizetype fin) {
         if (s >= fin || Tok(s).clase != Clase::Palabra) Sintaxis(s);
         const QStringView opcion = Texto(s);

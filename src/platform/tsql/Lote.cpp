@@ -62,6 +62,15 @@ bool TerminaSoloLaSentencia(const ErrorMotor& e) {
     return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152 || n == 50000;
 }
 
+// PRINT's message, or an informational RAISERROR's, as the server's provider sends it; nothing for a step that
+// gives none.
+void AnotaMensaje(const PasoLote& p, const Resultado& r, QList<ErrorProveedor>& mensajes) {
+    if (p.clase != PasoLote::Clase::Mensaje || r.filas.isEmpty() || r.filas.front().isEmpty() ||
+        r.filas.front().front().EsNull())
+        return;
+    mensajes.push_back({0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0});
+}
+
 }  // namespace
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
@@ -101,14 +110,8 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 i = cierto ? i + 1 : static_cast<size_t>(p.destino);
                 continue;
             }
-            if (p.clase == PasoLote::Clase::Opcion) {
-                ++i;
-                continue;
-            }
-            if (p.clase == PasoLote::Clase::Mensaje) {
-                if (!r.filas.isEmpty() && !r.filas.front().isEmpty() && !r.filas.front().front().EsNull())
-                    mensajes.push_back(
-                        {0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0});
+            if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje) {
+                AnotaMensaje(p, r, mensajes);
                 ++i;
                 continue;
             }
