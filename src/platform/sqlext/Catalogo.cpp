@@ -1,5 +1,6 @@
 // The server's catalogue functions over the file's own catalogue (sqlite_master): OBJECT_ID, OBJECTPROPERTY,
-// DB_NAME, the object numbers the catalogue views give, and USE of the database in use.
+// COL_LENGTH, DB_NAME, the object numbers the catalogue views give, and USE of the database in use.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -123,6 +124,64 @@ void ObjectProperty(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
 }
 
+// The bytes the server gives a column of a declared type ("nvarchar(30)" 60, "decimal(10,2)" 9): -1 for max, 0
+// for a type it does not know.
+int BytesDeTipo(const char* tipo) {
+    while (*tipo == ' ') ++tipo;
+    std::string nombre;
+    for (; *tipo && *tipo != '(' && *tipo != ' '; ++tipo)
+        nombre += static_cast<char>(intercalacion::Minuscula(static_cast<unsigned char>(*tipo)));
+    const char* abre = std::strchr(tipo, '(');
+    const bool maximo = abre && sqlite3_strnicmp(abre + 1, "max", 3) == 0;
+    const int n = abre ? std::atoi(abre + 1) : 0;
+    struct Fijo {
+        const char* nombre;
+        int bytes;
+    };
+    static const Fijo kFijos[] = {
+        {"int", 4},       {"integer", 4},    {"smallint", 2}, {"tinyint", 1},  {"bigint", 8},           {"bit", 1},
+        {"money", 8},     {"smallmoney", 4}, {"real", 4},     {"datetime", 8}, {"smalldatetime", 4},    {"date", 3},
+        {"datetime2", 8}, {"text", 16},      {"ntext", 16},   {"image", 16},   {"uniqueidentifier", 16}};
+    for (const Fijo& f : kFijos)
+        if (nombre == f.nombre) return f.bytes;
+    if (nombre == "float") return n > 0 && n <= 24 ? 4 : 8;
+    if (nombre == "char" || nombre == "varchar" || nombre == "binary" || nombre == "varbinary")
+        return maximo ? -1 : n > 0 ? n : 1;
+    if (nombre == "nchar" || nombre == "nvarchar") return maximo ? -1 : 2 * (n > 0 ? n : 1);
+    if (nombre == "decimal" || nombre == "numeric") {
+        const int precision = n > 0 ? n : 18;
+        return precision <= 9 ? 5 : precision <= 19 ? 9 : precision <= 28 ? 13 : 17;
+    }
+    return 0;
+}
+
+// COL_LENGTH(table, column): the column's bytes by its declared type; NULL when the table or the column is not
+// there.
+void ColLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* tabla = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto* columna = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!tabla || !columna) return sqlite3_result_null(ctx);
+    const std::string nombre = UltimaParte(tabla);
+    sqlite3_stmt* st = nullptr;
+    int bytes = 0;
+    bool hay = false;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT type FROM pragma_table_info(?1, ?2) WHERE name = ?3 COLLATE SQLSERVER", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, nombre.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, !nombre.empty() && nombre[0] == '#' ? "temp" : "main", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, columna, -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            hay = true;
+            const auto* tipo = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            bytes = BytesDeTipo(tipo ? tipo : "");
+        }
+    }
+    sqlite3_finalize(st);
+    if (!hay || bytes == 0) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, bytes);
+}
+
 // The database in use: the file's name without its folder and ".db"; "master" for the empty in-memory one a
 // connection without a database opens.
 std::string BaseEnUso(sqlite3_context* ctx) {
@@ -155,9 +214,13 @@ void Usa(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 int RegistraCatalogo(sqlite3* db) {
     static const FuncionSql kFunciones[] = {
-        {"tsql_id_objeto", 1, IdObjeto, true},  {"tsql_object_id", 1, ObjectId, false},
-        {"tsql_object_id", 2, ObjectId, false}, {"tsql_objectproperty", 2, ObjectProperty, false},
-        {"tsql_db_name", 0, DbName, false},     {"tsql_usa", 1, Usa, false},
+        {"tsql_id_objeto", 1, IdObjeto, true},
+        {"tsql_object_id", 1, ObjectId, false},
+        {"tsql_object_id", 2, ObjectId, false},
+        {"tsql_objectproperty", 2, ObjectProperty, false},
+        {"tsql_db_name", 0, DbName, false},
+        {"tsql_col_length", 2, ColLength, false},
+        {"tsql_usa", 1, Usa, false},
     };
     return RegistraTabla(db, kFunciones);
 }

@@ -56,6 +56,7 @@ inline constexpr FuncionTSql kFuncionesTSql[] = {
     {"OBJECT_ID", "tsql_object_id", 1, 2, "int"},
     {"OBJECTPROPERTY", "tsql_objectproperty", 2, 2, "int"},
     {"DB_NAME", "tsql_db_name", 0, 0, "nvarchar"},
+    {"COL_LENGTH", "tsql_col_length", 2, 2, "smallint"},
 };
 
 // The functions the translator's own rewrites call: the typed AVG and its probe, + and -, the checks of the date,

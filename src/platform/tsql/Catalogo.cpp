@@ -1,8 +1,8 @@
 // The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
-// INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a subquery over sqlite_master (and
-// pragma_table_info for the columns), so nothing is kept in the user's file. The objects are the file's tables and
-// views, without SQLite's own; temporary tables are not listed, as the server keeps them in tempdb. An object's
-// number is tsql_id_objeto(name), the number OBJECT_ID gives.
+// sys.columns, INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a subquery over
+// sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's file. The objects are the
+// file's tables and views, without SQLite's own; temporary tables are not listed, as the server keeps them in tempdb.
+// An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
 #include "Traductor.h"
 
 using namespace Qt::StringLiterals;
@@ -36,20 +36,38 @@ const VistaDeCatalogo kVistas[] = {
      "SELECT tsql_db_name() COLLATE SQLSERVER AS TABLE_CATALOG, 'dbo' COLLATE SQLSERVER AS TABLE_SCHEMA, name COLLATE "
      "SQLSERVER AS TABLE_NAME, CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END COLLATE SQLSERVER AS "
      "TABLE_TYPE " TSQL_OBJETOS},
-    // The declared type as the translator kept it: its name is DATA_TYPE (SQLite's INTEGER of an IDENTITY key is
-    // int), its length CHARACTER_MAXIMUM_LENGTH (max is -1, text and ntext the server's fixed ones).
+    // The declared type as the translator kept it (SQLite's INTEGER of an IDENTITY key is int): its name is
+    // DATA_TYPE, its length CHARACTER_MAXIMUM_LENGTH in characters (max is -1, text and ntext the server's fixed
+    // ones) and CHARACTER_OCTET_LENGTH in bytes, its precision and scale those of the server's type.
     {"information_schema", "columns",
      "SELECT tsql_db_name() COLLATE SQLSERVER AS TABLE_CATALOG, 'dbo' COLLATE SQLSERVER AS TABLE_SCHEMA, t COLLATE "
      "SQLSERVER AS TABLE_NAME, name COLLATE SQLSERVER AS COLUMN_NAME, cid + 1 AS ORDINAL_POSITION, dflt_value AS "
-     "COLUMN_DEFAULT, CASE WHEN \"notnull\" OR pk THEN 'NO' ELSE 'YES' END COLLATE SQLSERVER AS IS_NULLABLE, CASE "
-     "tipo WHEN 'integer' THEN 'int' ELSE tipo END COLLATE SQLSERVER AS DATA_TYPE, CASE WHEN tipo IN ('char', "
-     "'varchar', 'nchar', 'nvarchar', 'binary', 'varbinary') THEN CASE WHEN largo IS NULL THEN 1 WHEN lower(largo) "
-     "LIKE 'max%' THEN -1 ELSE CAST(largo AS INTEGER) END WHEN tipo IN ('text', 'image') THEN 2147483647 WHEN tipo = "
-     "'ntext' THEN 1073741823 END AS CHARACTER_MAXIMUM_LENGTH FROM (SELECT m.name AS t, c.cid, c.name, "
-     "c.dflt_value, c.\"notnull\", c.pk, lower(substr(trim(c.type), 1, min(instr(trim(c.type) || '(', '('), "
-     "instr(trim(c.type) || ' ', ' ')) - 1)) AS tipo, CASE WHEN instr(c.type, '(') > 0 THEN trim(substr(c.type, "
+     "COLUMN_DEFAULT, CASE WHEN \"notnull\" OR pk THEN 'NO' ELSE 'YES' END COLLATE SQLSERVER AS IS_NULLABLE, tipo "
+     "COLLATE SQLSERVER AS DATA_TYPE, CASE WHEN tipo IN ('char', 'varchar', 'nchar', 'nvarchar', 'binary', "
+     "'varbinary') THEN coalesce(n, 1) WHEN tipo IN ('text', 'image') THEN 2147483647 WHEN tipo = 'ntext' THEN "
+     "1073741823 END AS CHARACTER_MAXIMUM_LENGTH, CASE WHEN tipo IN ('char', 'varchar', 'binary', 'varbinary') THEN "
+     "coalesce(n, 1) WHEN tipo IN ('nchar', 'nvarchar') THEN CASE WHEN n = -1 THEN -1 ELSE 2 * coalesce(n, 1) END WHEN "
+     "tipo IN ('text', 'image') THEN 2147483647 WHEN tipo = 'ntext' THEN 2147483646 END AS CHARACTER_OCTET_LENGTH, "
+     "CASE tipo WHEN 'int' THEN 10 WHEN 'bigint' THEN 19 WHEN 'smallint' THEN 5 WHEN 'tinyint' THEN 3 WHEN 'money' "
+     "THEN 19 WHEN 'smallmoney' THEN 10 WHEN 'float' THEN 53 WHEN 'real' THEN 24 WHEN 'decimal' THEN coalesce(n, 18) "
+     "WHEN 'numeric' THEN coalesce(n, 18) END AS NUMERIC_PRECISION, CASE WHEN tipo IN ('float', 'real') THEN 2 WHEN "
+     "tipo IN ('int', 'bigint', 'smallint', 'tinyint', 'money', 'smallmoney', 'decimal', 'numeric') THEN 10 END AS "
+     "NUMERIC_PRECISION_RADIX, CASE WHEN tipo IN ('int', 'bigint', 'smallint', 'tinyint') THEN 0 WHEN tipo IN "
+     "('money', 'smallmoney') THEN 4 WHEN tipo IN ('decimal', 'numeric') THEN CASE WHEN instr(largo, ',') > 0 THEN "
+     "CAST(substr(largo, instr(largo, ',') + 1) AS INTEGER) ELSE 0 END END AS NUMERIC_SCALE, CASE tipo WHEN "
+     "'datetime' THEN 3 WHEN 'smalldatetime' THEN 0 WHEN 'date' THEN 0 WHEN 'datetime2' THEN 7 END AS "
+     "DATETIME_PRECISION FROM (SELECT *, CASE WHEN largo IS NULL THEN NULL WHEN lower(largo) LIKE 'max%' THEN -1 "
+     "ELSE CAST(largo AS INTEGER) END AS n FROM (SELECT m.name AS t, c.cid, c.name, c.dflt_value, c.\"notnull\", "
+     "c.pk, replace(lower(substr(trim(c.type), 1, min(instr(trim(c.type) || '(', '('), instr(trim(c.type) || ' ', "
+     "' ')) - 1)), 'integer', 'int') AS tipo, CASE WHEN instr(c.type, '(') > 0 THEN trim(substr(c.type, "
      "instr(c.type, '(') + 1)) END AS largo FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type IN "
-     "('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_')"},
+     "('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'))"},
+    // A column is an IDENTITY when it is its table's AUTOINCREMENT key.
+    {"sys", "columns",
+     "SELECT tsql_id_objeto(m.name) AS object_id, c.name COLLATE SQLSERVER AS name, c.cid + 1 AS column_id, CASE "
+     "WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS is_nullable, CASE WHEN c.pk = 1 AND instr(upper(m.sql), "
+     "'AUTOINCREMENT') > 0 THEN 1 ELSE 0 END AS is_identity, 0 AS is_computed FROM sqlite_master m, "
+     "pragma_table_info(m.name) c WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'"},
 };
 
 #undef TSQL_OBJETOS

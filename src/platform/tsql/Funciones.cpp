@@ -70,7 +70,6 @@ const char* const kOtras[] = {
     "SUSER_NAME",
     "HOST_NAME",
     "APP_NAME",
-    "COL_LENGTH",
     "COLUMNPROPERTY",
     "IDENT_CURRENT",
     "IDENT_SEED",

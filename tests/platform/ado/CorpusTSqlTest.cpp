@@ -338,6 +338,16 @@ const Caso kCorpus[] = {
      "SELECT c.TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE, IS_NULLABLE, CHARACTER_MAXIMUM_LENGTH FROM "
      "INFORMATION_SCHEMA.COLUMNS c WHERE c.TABLE_NAME = 'pedidos' ORDER BY ORDINAL_POSITION",
      "Pedidos|Id|1|int|YES|NULL;Pedidos|Nombre|2|nvarchar|NO|30;Pedidos|Alta|3|datetime|YES|NULL"},
+    {"columnas del catalogo",
+     "CREATE TABLE Pedidos (Id int IDENTITY(1,1) PRIMARY KEY, Nombre nvarchar(30) NOT NULL, Total decimal(10,2), "
+     "Alta datetime)\r\nIF NOT EXISTS (SELECT * FROM sys.columns WHERE object_id = OBJECT_ID(N'[dbo].[Pedidos]') "
+     "AND name = N'Nota') ALTER TABLE Pedidos ADD Nota varchar(5)\r\nIF COL_LENGTH('dbo.Pedidos', 'Nota') IS NULL "
+     "ALTER TABLE Pedidos ADD Otra int",
+     "SELECT c.name, c.column_id, c.is_nullable, c.is_identity, COL_LENGTH('Pedidos', c.name), i.NUMERIC_PRECISION, "
+     "i.NUMERIC_SCALE, i.CHARACTER_OCTET_LENGTH FROM sys.columns c JOIN INFORMATION_SCHEMA.COLUMNS i ON "
+     "i.COLUMN_NAME = c.name WHERE c.object_id = OBJECT_ID('Pedidos') ORDER BY c.column_id",
+     "Id|1|0|1|4|10|0|NULL;Nombre|2|0|0|60|NULL|NULL|60;Total|3|1|0|9|10|2|NULL;Alta|4|1|0|8|NULL|NULL|NULL;"
+     "Nota|5|1|0|5|NULL|NULL|5"},
     {"literales binarios",
      "CREATE TABLE F (Id int, Foto image, Logo varbinary(10))\r\n"
      "INSERT INTO F VALUES (1, 0x414243, 0x)",
