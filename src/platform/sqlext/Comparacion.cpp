@@ -32,8 +32,7 @@ int ComparaSqlServer(void* db, int largoA, const void* a, int largoB, const void
     const unsigned char* pb = static_cast<const unsigned char*>(b);
     const unsigned char* finA = pa + SinBlancosFinales(a, largoA);
     const unsigned char* finB = pb + SinBlancosFinales(b, largoB);
-    if (int fechas = 0; ComparaComoFechas(a, largoA, b, largoB, fechas, OrdenDeFechas(static_cast<sqlite3*>(db))))
-        return fechas;
+    if (int fechas = 0; ComparaComoFechas(a, largoA, b, largoB, fechas, static_cast<sqlite3*>(db))) return fechas;
     const int r = ComparaNivel(pa, finA, pb, finB, true);
     return r != 0 ? r : ComparaNivel(pa, finA, pb, finB, false);
 }

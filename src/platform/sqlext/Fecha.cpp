@@ -205,11 +205,12 @@ bool EsCanonica(const char* s, int n) {
     return n == 23 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':' && s[19] == '.';
 }
 
-bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r, OrdenFecha orden) {
+bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r, const sqlite3* db) {
     const char* sa = static_cast<const char*>(a);
     const char* sb = static_cast<const char*>(b);
     if (EsCanonica(sa, largoA) == EsCanonica(sb, largoB)) return false;
     Fecha fa, fb;
+    const OrdenFecha orden = OrdenDeFechas(db);
     if (!LeeFechaTexto(sa, largoA, 0, fa, orden) || !LeeFechaTexto(sb, largoB, 0, fb, orden)) return false;
     const long long ma = AMilis(fa), mb = AMilis(fb);
     r = ma < mb ? -1 : ma > mb ? 1 : 0;

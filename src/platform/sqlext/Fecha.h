@@ -56,8 +56,8 @@ void ResultaFecha(sqlite3_context* ctx, const Fecha& f);
 bool EsCanonica(const char* s, int n);
 
 // A stored date (the canonical form) beside any date literal compares as a date: true when they are so, with
-// the comparison in r.
-bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r, OrdenFecha orden = {});
+// the comparison in r. A date with slashes reads in the order db's session set.
+bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r, const sqlite3* db);
 
 bool EsCanonicaValor(sqlite3_value* v);
 
