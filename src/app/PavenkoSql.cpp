@@ -111,6 +111,9 @@ bool EjecutaLote(Connection& cn, const QString& lote, bool& sinCuentas) {
         EscribeErrores(cn, e, lote);
         return false;
     }
+    // The batch's informational messages (PRINT's) as the server's tool writes them: the text alone.
+    for (long i = 0; i < cn.errors().Count(); ++i)
+        if (cn.errors().Item(i).SQLState == QStringLiteral("01000")) Escribe(stdout, {cn.errors().Item(i).Description});
     for (const QRegularExpressionMatch& m : nocount.globalMatch(lote))
         sinCuentas = m.captured(1).compare(QStringLiteral("ON"), Qt::CaseInsensitive) == 0;
     if (afectados >= 0) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(afectados)});

@@ -132,6 +132,17 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
     EXPECT_EQ(Valor("SELECT Nombre FROM V_Grandes").ATexto(), "Peña");
 }
 
+// PRINT's message and an informational RAISERROR's are written as the server's tool writes them, the text alone,
+// and the script goes on.
+TEST_F(PavenkoSql, EscribeLosMensajesDePrint) {
+    Escribe("mensajes.sql",
+            "DECLARE @n int = 2\r\nPRINT 'Cargando ' + CAST(@n AS varchar(3)) + N' clientes'\r\n"
+            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno\r\n");
+    const Corrida c = Ejecuta({"-i", "mensajes.sql"});
+    EXPECT_EQ(c.codigo, 0);
+    EXPECT_TRUE(c.salida.startsWith(QStringLiteral("Cargando 2 clientes\nAviso 7\nUno"))) << c.salida.toStdString();
+}
+
 TEST_F(PavenkoSql, ConMenosBSeDetieneEnElPrimerLoteFallidoYSaleCon1) {
     Escribe("tienda.sql", QByteArray(kGuion));
     const Corrida c = Ejecuta({"-b", "-i", "tienda.sql"});

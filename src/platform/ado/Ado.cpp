@@ -92,6 +92,7 @@ void Connection::Execute(const QString& sql, long* recordsAffected, long, Record
     Motor& m = motor();
     errores_.Clear();
     Resultado r = Protegido([&] { return m.Ejecuta(sql); });
+    for (const ErrorProveedor& mensaje : r.mensajes) errores_.Add(mensaje);
     if (recordsAffected) *recordsAffected = r.afectados;
     if (resultado && r.tieneFilas) {
         const QString tabla = TablaBaseDe(sql);

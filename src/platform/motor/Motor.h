@@ -82,6 +82,9 @@ struct Resultado {
     QList<QList<Variant>> filas;
     long afectados = -1;      // rows affected, for statements that change data
     bool tieneFilas = false;  // the statement returned a row set (possibly empty)
+    // The informational messages the batch sent, in order: PRINT's (native 0) and RAISERROR's up to severity 10
+    // (native 50000), with SQL state 01000, as the server's provider puts them in the Errors collection.
+    QList<ErrorProveedor> mensajes;
 };
 
 // An engine behind a connection. Every failure raises ErrorMotor.

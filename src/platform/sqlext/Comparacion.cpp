@@ -27,12 +27,12 @@ int ComparaNivel(const unsigned char* pa, const unsigned char* finA, const unsig
 }
 
 // Letter case and trailing blanks ignored; letters first by their base letter, then accents decide.
-int ComparaSqlServer(void*, int largoA, const void* a, int largoB, const void* b) {
+int ComparaSqlServer(void* db, int largoA, const void* a, int largoB, const void* b) {
     const unsigned char* pa = static_cast<const unsigned char*>(a);
     const unsigned char* pb = static_cast<const unsigned char*>(b);
     const unsigned char* finA = pa + SinBlancosFinales(a, largoA);
     const unsigned char* finB = pb + SinBlancosFinales(b, largoB);
-    if (int fechas = 0; ComparaComoFechas(a, largoA, b, largoB, fechas)) return fechas;
+    if (int fechas = 0; ComparaComoFechas(a, largoA, b, largoB, fechas, static_cast<sqlite3*>(db))) return fechas;
     const int r = ComparaNivel(pa, finA, pb, finB, true);
     return r != 0 ? r : ComparaNivel(pa, finA, pb, finB, false);
 }
@@ -121,7 +121,7 @@ int RegistraComparacion(sqlite3* db) {
     static const FuncionSql kFunciones[] = {
         {"like", 2, Like, true},
     };
-    const int rc = sqlite3_create_collation(db, "SQLSERVER", SQLITE_UTF8, nullptr, ComparaSqlServer);
+    const int rc = sqlite3_create_collation(db, "SQLSERVER", SQLITE_UTF8, db, ComparaSqlServer);
     if (rc != SQLITE_OK) return rc;
     return RegistraTabla(db, kFunciones);
 }

@@ -65,7 +65,7 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     if (EsTipoFecha(tipo)) {
         Fecha f;
-        if (!LeeFechaValor(argv[1], estilo, f))
+        if (!LeeFechaValor(argv[1], estilo, f, OrdenDeFechas(sqlite3_context_db_handle(ctx))))
             return Falla(ctx, 241, "Conversion failed when converting date and/or time from character string.");
         if (TipoEs(tipo, "date")) f.hora = f.minuto = f.segundo = f.milis = 0;
         if (TipoEs(tipo, "smalldatetime")) {
@@ -89,8 +89,9 @@ void Convert(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     int bytes = 0;
     Fecha f;
     const bool fecha = sqlite3_value_type(argv[1]) == SQLITE_TEXT &&
-                       (EsCanonicaValor(argv[1]) || (estilo != 0 && LeeFechaValor(argv[1], 0, f)));
-    if (fecha && LeeFechaValor(argv[1], 0, f)) {
+                       (EsCanonicaValor(argv[1]) ||
+                        (estilo != 0 && LeeFechaValor(argv[1], 0, f, OrdenDeFechas(sqlite3_context_db_handle(ctx)))));
+    if (fecha && LeeFechaValor(argv[1], 0, f, OrdenDeFechas(sqlite3_context_db_handle(ctx)))) {
         bytes = FormateaFecha(f, estilo, salida, sizeof salida);
         texto = salida;
     } else {

@@ -17,8 +17,9 @@ namespace {
 
 int Registra(sqlite3* db) {
     using namespace sqlext;
-    for (int (*registra)(sqlite3*) : {RegistraComparacion, RegistraTextos, RegistraFechas, RegistraConversiones,
-                                      RegistraOperadores, RegistraNumeros, RegistraPromedio, RegistraIdentidad}) {
+    for (int (*registra)(sqlite3*) :
+         {RegistraComparacion, RegistraTextos, RegistraFechas, RegistraConversiones, RegistraOperadores,
+          RegistraNumeros, RegistraPromedio, RegistraIdentidad, RegistraCatalogo, RegistraSesion}) {
         const int rc = registra(db);
         if (rc != SQLITE_OK) return rc;
     }

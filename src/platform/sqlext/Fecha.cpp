@@ -110,7 +110,7 @@ bool LeeHora(const char* p, const char* fin, Fecha& f) {
 // A date written as the server reads a literal or a CONVERT with its style: "yyyymmdd", "yyyy-mm-dd",
 // "yyyy-mm-ddThh:mi:ss", "yyyy/mm/dd", and with slashes "dd/mm/yyyy" (style 103, and the day first of a Spanish
 // login) or "mm/dd/yyyy" (style 101), each with an optional time.
-bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f) {
+bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f, OrdenFecha orden) {
     const char* p = s;
     const char* fin = s + n;
     while (p < fin && *p == ' ') ++p;
@@ -129,18 +129,26 @@ bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f) {
         if (p >= fin || *p++ != sep) return false;
         f.dia = Numero(p, fin, 2);
     } else if ((digitos == 1 || digitos == 2) && p < fin && (*p == '/' || *p == '-' || *p == '.')) {
+        // Three numbers in the session's order (SET DATEFORMAT), or in the style's: 101 and 110 month first, the
+        // others day first.
+        if (estilo == 101 || estilo == 1 || estilo == 110 || estilo == 10)
+            orden = {{'m', 'd', 'y'}};
+        else if (estilo != 0)
+            orden = {};
         const char sep = *p++;
-        const int b = Numero(p, fin, 2);
-        if (p >= fin || *p++ != sep) return false;
-        const char* inicioAnio = p;
-        int anio = Numero(p, fin, 4);
-        if (anio < 0) return false;
-        if (p - inicioAnio == 2) anio += anio < 50 ? 2000 : 1900;
-        f.anio = anio;
-        if (estilo == 101 || estilo == 1 || estilo == 110 || estilo == 10) {
-            f.mes = a, f.dia = b;
-        } else {
-            f.dia = a, f.mes = b;
+        int partes[3] = {a, 0, 0};
+        long cifras[3] = {digitos, 0, 0};
+        for (int i = 1; i < 3; ++i) {
+            const char* inicio = p;
+            partes[i] = Numero(p, fin, orden.partes[i] == 'y' ? 4 : 2);
+            cifras[i] = p - inicio;
+            if (partes[i] < 0 || (i == 1 && (p >= fin || *p++ != sep))) return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (orden.partes[i] == 'd') f.dia = partes[i];
+            if (orden.partes[i] == 'm') f.mes = partes[i];
+            if (orden.partes[i] == 'y')
+                f.anio = cifras[i] <= 2 ? partes[i] + (partes[i] < 50 ? 2000 : 1900) : partes[i];
         }
     } else {
         return false;
@@ -150,7 +158,7 @@ bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f) {
 }
 
 // Any value as a date: a text as above, a number as days from 1900-01-01 (the fraction is the time of day).
-bool LeeFechaValor(sqlite3_value* v, int estilo, Fecha& f) {
+bool LeeFechaValor(sqlite3_value* v, int estilo, Fecha& f, OrdenFecha orden) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: {
@@ -171,7 +179,7 @@ bool LeeFechaValor(sqlite3_value* v, int estilo, Fecha& f) {
         }
         case SQLITE_TEXT:
             return LeeFechaTexto(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), estilo,
-                                 f);
+                                 f, orden);
         default:
             return false;
     }
@@ -197,12 +205,13 @@ bool EsCanonica(const char* s, int n) {
     return n == 23 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':' && s[19] == '.';
 }
 
-bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r) {
+bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r, const sqlite3* db) {
     const char* sa = static_cast<const char*>(a);
     const char* sb = static_cast<const char*>(b);
     if (EsCanonica(sa, largoA) == EsCanonica(sb, largoB)) return false;
     Fecha fa, fb;
-    if (!LeeFechaTexto(sa, largoA, 0, fa) || !LeeFechaTexto(sb, largoB, 0, fb)) return false;
+    const OrdenFecha orden = OrdenDeFechas(db);
+    if (!LeeFechaTexto(sa, largoA, 0, fa, orden) || !LeeFechaTexto(sb, largoB, 0, fb, orden)) return false;
     const long long ma = AMilis(fa), mb = AMilis(fb);
     r = ma < mb ? -1 : ma > mb ? 1 : 0;
     return true;

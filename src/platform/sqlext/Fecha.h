@@ -33,10 +33,18 @@ int Canonica(const Fecha& f, char* salida);
 // A date written as the server reads a literal or a CONVERT with its style: "yyyymmdd", "yyyy-mm-dd",
 // "yyyy-mm-ddThh:mi:ss", "yyyy/mm/dd", and with slashes "dd/mm/yyyy" (style 103, and the day first of a Spanish
 // login) or "mm/dd/yyyy" (style 101), each with an optional time.
-bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f);
+// The order of day, month and year a date with slashes and no style is read in (SET DATEFORMAT): day first unless
+// the connection set another.
+struct OrdenFecha {
+    char partes[3] = {'d', 'm', 'y'};
+};
+
+OrdenFecha OrdenDeFechas(const sqlite3* db);
+
+bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f, OrdenFecha orden = {});
 
 // Any value as a date: a text as above, a number as days from 1900-01-01 (the fraction is the time of day).
-bool LeeFechaValor(sqlite3_value* v, int estilo, Fecha& f);
+bool LeeFechaValor(sqlite3_value* v, int estilo, Fecha& f, OrdenFecha orden = {});
 
 // A datetime keeps time in three-hundredths of a second: its milliseconds end in 0, 3 or 7 (.999 is the next
 // second), as the server rounds them.
@@ -48,8 +56,8 @@ void ResultaFecha(sqlite3_context* ctx, const Fecha& f);
 bool EsCanonica(const char* s, int n);
 
 // A stored date (the canonical form) beside any date literal compares as a date: true when they are so, with
-// the comparison in r.
-bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r);
+// the comparison in r. A date with slashes reads in the order db's session set.
+bool ComparaComoFechas(const void* a, int largoA, const void* b, int largoB, int& r, const sqlite3* db);
 
 bool EsCanonicaValor(sqlite3_value* v);
 

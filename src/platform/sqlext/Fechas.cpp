@@ -18,7 +18,7 @@ void FechaDe(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const int estilo = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
     Fecha f;
-    if (!LeeFechaValor(argv[0], estilo, f))
+    if (!LeeFechaValor(argv[0], estilo, f, OrdenDeFechas(sqlite3_context_db_handle(ctx))))
         return Falla(ctx, 241, "Conversion failed when converting date and/or time from character string.");
     ResultaFecha(ctx, f);
 }
@@ -90,7 +90,7 @@ Parte ParteDe(sqlite3_value* v) {
 }
 
 bool FechaArgumento(sqlite3_context* ctx, sqlite3_value* v, Fecha& f) {
-    if (LeeFechaValor(v, 0, f)) return true;
+    if (LeeFechaValor(v, 0, f, OrdenDeFechas(sqlite3_context_db_handle(ctx)))) return true;
     Falla(ctx, 241, "Conversion failed when converting date and/or time from character string.");
     return false;
 }

@@ -21,7 +21,7 @@ void Opera(sqlite3_context* ctx, sqlite3_value** argv, bool suma) {
         // A text beside a stored date is converted to a date, as datetime ranks above varchar: two dates do not add.
         if (const bool fa = EsCanonicaValor(argv[0]), fb = EsCanonicaValor(argv[1]); fa || fb) {
             Fecha f;
-            if (!(fa && fb) && !LeeFechaValor(argv[fa ? 1 : 0], 0, f))
+            if (!(fa && fb) && !LeeFechaValor(argv[fa ? 1 : 0], 0, f, OrdenDeFechas(sqlite3_context_db_handle(ctx))))
                 return Falla(ctx, 241, "Conversion failed when converting date and/or time from character string.");
             return Falla(ctx, 8117, "Operand data type datetime is invalid for this operator.");
         }

@@ -17,11 +17,11 @@ namespace {
 
 // Words that begin a statement of a batch.
 bool EmpiezaSentencia(QStringView w) {
-    return EnLista(
-        w, {"INSERT"_L1, "UPDATE"_L1,   "DELETE"_L1,  "CREATE"_L1,   "DROP"_L1,      "ALTER"_L1,   "BEGIN"_L1,
-            "COMMIT"_L1, "ROLLBACK"_L1, "SAVE"_L1,    "TRUNCATE"_L1, "EXEC"_L1,      "EXECUTE"_L1, "SELECT"_L1,
-            "SET"_L1,    "IF"_L1,       "DECLARE"_L1, "ELSE"_L1,     "END"_L1,       "WHILE"_L1,   "PRINT"_L1,
-            "RETURN"_L1, "USE"_L1,      "MERGE"_L1,   "GOTO"_L1,     "RAISERROR"_L1, "THROW"_L1,   "WAITFOR"_L1});
+    return EnLista(w, {"INSERT"_L1,  "UPDATE"_L1,    "DELETE"_L1,   "CREATE"_L1,  "DROP"_L1,      "ALTER"_L1,
+                       "BEGIN"_L1,   "COMMIT"_L1,    "ROLLBACK"_L1, "SAVE"_L1,    "TRUNCATE"_L1,  "EXEC"_L1,
+                       "EXECUTE"_L1, "SELECT"_L1,    "SET"_L1,      "IF"_L1,      "DECLARE"_L1,   "ELSE"_L1,
+                       "END"_L1,     "WHILE"_L1,     "PRINT"_L1,    "RETURN"_L1,  "USE"_L1,       "MERGE"_L1,
+                       "GOTO"_L1,    "RAISERROR"_L1, "THROW"_L1,    "WAITFOR"_L1, "CHECKPOINT"_L1});
 }
 
 // Reads a batch into steps: statements split by their grammar, IF/ELSE, BEGIN...END, DECLARE and SET.
@@ -253,13 +253,14 @@ class Analizador {
         if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && AgregaTipoAlias(k)) return;
         if (Es(k, "CREATE"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return CreaTipo(k);
         if (Es(k, "DROP"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return BorraTipo(k);
-        if (EnLista(w,
-                    {"EXEC"_L1,        "EXECUTE"_L1,  "MERGE"_L1,      "WHILE"_L1,     "PRINT"_L1,    "RETURN"_L1,
-                     "USE"_L1,         "GOTO"_L1,     "RAISERROR"_L1,  "THROW"_L1,     "WAITFOR"_L1,  "OPEN"_L1,
-                     "FETCH"_L1,       "CLOSE"_L1,    "DEALLOCATE"_L1, "GRANT"_L1,     "REVOKE"_L1,   "DENY"_L1,
-                     "BULK"_L1,        "DBCC"_L1,     "BACKUP"_L1,     "RESTORE"_L1,   "KILL"_L1,     "CHECKPOINT"_L1,
-                     "RECONFIGURE"_L1, "SHUTDOWN"_L1, "UPDATETEXT"_L1, "WRITETEXT"_L1, "READTEXT"_L1, "BREAK"_L1,
-                     "CONTINUE"_L1}))
+        if (EnLista(w, {"PRINT"_L1, "CHECKPOINT"_L1, "USE"_L1, "RAISERROR"_L1}) ||
+            (Es(k, "UPDATE"_L1) && Es(Sig(k + 1), "STATISTICS"_L1)))
+            return Pasa(k);
+        if (EnLista(w, {"EXEC"_L1,     "EXECUTE"_L1, "MERGE"_L1,    "WHILE"_L1,       "RETURN"_L1,     "GOTO"_L1,
+                        "THROW"_L1,    "WAITFOR"_L1, "OPEN"_L1,     "FETCH"_L1,       "CLOSE"_L1,      "DEALLOCATE"_L1,
+                        "GRANT"_L1,    "REVOKE"_L1,  "DENY"_L1,     "BULK"_L1,        "DBCC"_L1,       "BACKUP"_L1,
+                        "RESTORE"_L1,  "KILL"_L1,    "SHUTDOWN"_L1, "RECONFIGURE"_L1, "UPDATETEXT"_L1, "WRITETEXT"_L1,
+                        "READTEXT"_L1, "BREAK"_L1,   "CONTINUE"_L1}))
             NoAdmite(QStringLiteral("la instrucción %1").arg(w.toString().toUpper()));
         if (Es(k, "ELSE"_L1) || Es(k, "END"_L1)) Sintaxis(k);
         if (t.clase == Clase::Palabra && !EnLista(w, {"SELECT"_L1, "WITH"_L1, "INSERT"_L1, "UPDATE"_L1, "DELETE"_L1,
@@ -274,6 +275,66 @@ class Analizador {
         }
         AgregaSentencia(k, fin);
         k = fin;
+    }
+
+    // The statements a script's tools go past: PRINT sends its message; CHECKPOINT and UPDATE STATISTICS (SQLite
+    // writes and plans by itself) do nothing; USE of the database in use changes nothing, of another is refused
+    // when it runs; RAISERROR raises its message as the error 50000 from severity 11, and below sends it as PRINT.
+    void Pasa(qsizetype& k) {
+        const qsizetype fin = FinDeSentencia(k);
+        if (Es(k, "PRINT"_L1)) {
+            if (Sig(k + 1) >= fin) Sintaxis(fin);
+            QString mensaje;
+            Traduce(Sig(k + 1), fin, mensaje);
+            Agrega(PasoLote::Clase::Mensaje, u"SELECT "_s + ConvierteA(mensaje.trimmed(), u"nvarchar(max)"_s));
+        }
+        if (Es(k, "USE"_L1)) {
+            const qsizetype base = Sig(k + 1);
+            if (base >= fin || (Tok(base).clase != Clase::Palabra && Tok(base).clase != Clase::Nombre)) Sintaxis(base);
+            AgregaSesion(u"SELECT tsql_usa('"_s + NombrePlano(Texto(base)).replace(u"'"_s, u"''"_s) + u"')"_s);
+        }
+        if (Es(k, "RAISERROR"_L1)) Levanta(k, fin);
+        k = fin;
+    }
+
+    // RAISERROR (message, severity, state [, argument...]) [WITH ...]: the extension raises it when the step runs,
+    // with the message's variables and arguments as they are then.
+    void Levanta(qsizetype k, qsizetype fin) {
+        const qsizetype abre = Sig(k + 1);
+        if (!EsSimbolo(abre, u"(")) NoAdmite(QStringLiteral("RAISERROR sin paréntesis"));
+        std::vector<qsizetype> comas;
+        int nivel = 0;
+        qsizetype cierre = abre;
+        for (qsizetype j = abre; j < fin; j = Sig(j + 1)) {
+            if (EsSimbolo(j, u"(")) ++nivel;
+            if (EsSimbolo(j, u")") && --nivel == 0) {
+                cierre = j;
+                break;
+            }
+            if (nivel == 1 && EsSimbolo(j, u",")) comas.push_back(j);
+        }
+        if (comas.size() < 2 || cierre == abre) Sintaxis(cierre == abre ? fin : cierre);
+        if (Tok(Sig(abre + 1)).clase == Clase::Numero)
+            NoAdmite(QStringLiteral("RAISERROR de un mensaje de sys.messages"));
+        // The message, the severity, and the arguments after the state.
+        QStringList argumentos;
+        comas.push_back(cierre);
+        for (size_t i = 0; i < comas.size(); ++i) {
+            if (i == 2) continue;
+            QString sql;
+            Traduce(Sig((i == 0 ? abre : comas[i - 1]) + 1), comas[i], sql);
+            argumentos << sql.trimmed();
+        }
+        Agrega(PasoLote::Clase::Mensaje, u"SELECT tsql_raiserror("_s + argumentos.join(u", "_s) + u')');
+        lote_.pasos.back().valor = true;
+    }
+
+    // A step the session runs for what it sets or raises, its result dropped.
+    void AgregaSesion(const QString& sql) {
+        PasoLote p;
+        p.clase = PasoLote::Clase::Opcion;
+        p.sql = sql;
+        lote_.pasos.push_back(std::move(p));
     }
 
     // IF condition statement [ELSE statement]: a step that tests the condition and jumps past the statement
@@ -500,8 +561,9 @@ class Analizador {
             k = Sig(k + 1);
     }
 
-    // SET of a session option: those that change nothing here go; XACT_ABORT and NOCOUNT are kept for the session;
-    // those that would change a result are refused unless set as the embedded server always is.
+    // SET of a session option: those that change nothing here go; XACT_ABORT and NOCOUNT are kept for the session,
+    // DATEFORMAT by the connection; those that would change a result are refused unless set as the embedded server
+    // always is.
     void Opcion(qsizetype s, qsizetype fin) {
         if (s >= fin || Tok(s).clase != Clase::Palabra) Sintaxis(s);
         const QStringView opcion = Texto(s);
@@ -531,8 +593,15 @@ class Analizador {
             lote_.pasos.push_back(std::move(p));
             return;
         }
+        if (IgualPalabra(opcion, "DATEFORMAT"_L1)) {
+            // The order dates with slashes are read in, for the rest of the connection: a word, a text or a
+            // variable's value.
+            AgregaSesion(u"SELECT tsql_dateformat("_s +
+                         (valor.startsWith(u'@') ? valor : u'\'' + valor.remove(u'\'').remove(u'"').toLower() + u'\'') +
+                         u')');
+            return;
+        }
         const bool igual =
-            (IgualPalabra(opcion, "DATEFORMAT"_L1) && valor == u"DMY") ||
             (IgualPalabra(opcion, "DATEFIRST"_L1) && valor == u"7") ||
             (IgualPalabra(opcion, "ROWCOUNT"_L1) && valor == u"0") ||
             (IgualPalabra(opcion, "IMPLICIT_TRANSACTIONS"_L1) && valor == u"OFF") ||
@@ -570,8 +639,8 @@ QStringList AdaptaTSql(const QString& texto) {
     const LoteTSql lote = TraduceLote(texto);
     QStringList sentencias;
     for (const PasoLote& p : lote.pasos) {
-        if (p.clase == PasoLote::Clase::Opcion) continue;
-        if (p.clase != PasoLote::Clase::Sentencia)
+        if (p.clase == PasoLote::Clase::Opcion && p.sql.isEmpty()) continue;
+        if (p.clase != PasoLote::Clase::Sentencia && p.clase != PasoLote::Clase::Opcion)
             NoAdmite(QStringLiteral("IF, DECLARE, variables ni DROP COLUMN en este camino"));
         if (!p.sql.trimmed().isEmpty()) sentencias << p.sql;
     }

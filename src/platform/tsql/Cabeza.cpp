@@ -54,6 +54,11 @@ void Traductor::TraduceCabeza() {
                                                  k < hasta_ ? Texto(k).toString().toUpper() : QString()));
         }
     }
+    const qsizetype objeto = Sig(primera_ + 1);
+    if (tipo_ == Tipo::CreaTabla || tipo_ == Tipo::AlteraTabla ||
+        (tipo_ == Tipo::Crea && (Es(objeto, "INDEX"_L1) || Es(objeto, "UNIQUE"_L1) || Es(objeto, "CLUSTERED"_L1) ||
+                                 Es(objeto, "NONCLUSTERED"_L1))))
+        OmiteAlmacenamiento();
     if (tipo_ == Tipo::Borra && Es(Sig(primera_ + 1), "INDEX"_L1)) {
         // The index is kept under its table's name and its own: DROP INDEX T.IX and DROP INDEX IX ON T name
         // "T.IX".
@@ -108,6 +113,40 @@ void Traductor::TraduceIndice(qsizetype k) {
     if (tabla >= hasta_) return;
     antes_.push_back({indice, Entrecomilla(NombrePlano(Texto(tabla)) + u'.' + NombrePlano(Texto(indice)))});
     omitidos_.push_back({indice, indice});
+// Where and how the server stores a table or an index, which SQLite decides itself, goes: the filegroup
+// (ON [PRIMARY], TEXTIMAGE_ON, FILESTREAM_ON, a partition scheme ON ps(col)) and the index options, WITH (PAD_INDEX
+// = OFF, ...) and the old WITH FILLFACTOR = 90. In an index the first ON names its table, and in a table ON DELETE
+// and ON UPDATE are a foreign key's actions.
+void Traductor::OmiteAlmacenamiento() {
+    const bool indice = tipo_ == Tipo::Crea;
+    bool trasParentesis = false;
+    for (qsizetype k = Sig(primera_ + 1); k < hasta_; k = Sig(k + 1)) {
+        if (EsSimbolo(k, u")")) trasParentesis = true;
+        if (Es(k, "TEXTIMAGE_ON"_L1) || Es(k, "FILESTREAM_ON"_L1)) {
+            omitidos_.push_back({k, Sig(k + 1)});
+            k = Sig(k + 1);
+        } else if (Es(k, "ON"_L1) &&
+                   (indice ? trasParentesis : !Es(Sig(k + 1), "DELETE"_L1) && !Es(Sig(k + 1), "UPDATE"_L1))) {
+            qsizetype fin = Sig(k + 1);
+            if (EsSimbolo(Sig(fin + 1), u"(")) fin = Cierre(Sig(fin + 1));
+            omitidos_.push_back({k, fin});
+            k = fin;
+        } else if (Es(k, "WITH"_L1) && EsSimbolo(Ant(k), u")") && EsSimbolo(Sig(k + 1), u"(")) {
+            omitidos_.push_back({k, Cierre(Sig(k + 1))});
+            k = Cierre(Sig(k + 1));
+        } else if (Es(k, "WITH"_L1) && EsSimbolo(Ant(k), u")") && !Es(Sig(k + 1), "CHECK"_L1) &&
+                   !Es(Sig(k + 1), "NOCHECK"_L1)) {
+            // The old form: options as words, FILLFACTOR = n, up to the filegroup or the end.
+            qsizetype fin = k;
+            for (qsizetype j = Sig(k + 1); j < hasta_ && !Es(j, "ON"_L1) && !EsSimbolo(j, u")") &&
+                                           (Tok(j).clase == Clase::Palabra || Tok(j).clase == Clase::Numero ||
+                                            EsSimbolo(j, u"=") || EsSimbolo(j, u","));
+                 j = Sig(j + 1))
+                fin = j;
+            omitidos_.push_back({k, fin});
+            k = fin;
+        }
+    }
 }
 
 // CREATE TABLE and ALTER TABLE at the word TABLE (k): the table's name without dbo, a temporary table (#T) as
@@ -116,10 +155,7 @@ void Traductor::TraduceCabezaDeTabla(qsizetype k) {
     Q_ASSERT(Es(k, "TABLE"_L1));
     tipo_ = tipo_ == Tipo::Crea ? Tipo::CreaTabla : Tipo::AlteraTabla;
     nombreTabla_ = Sig(k + 1);
-    if ((Es(nombreTabla_, "dbo"_L1) ||
-         (nombreTabla_ < hasta_ && Texto(nombreTabla_).compare(u"[dbo]", Qt::CaseInsensitive) == 0)) &&
-        EsSimbolo(Sig(nombreTabla_ + 1), u"."))
-        nombreTabla_ = Sig(Sig(nombreTabla_ + 1) + 1);
+    if (EsEsquemaDbo(nombreTabla_)) nombreTabla_ = Sig(Sig(nombreTabla_ + 1) + 1);
     if (nombreTabla_ < hasta_) {
         tablaPlana_ = NombrePlano(Texto(nombreTabla_));
         temporal_ = tablaPlana_.startsWith(u'#');

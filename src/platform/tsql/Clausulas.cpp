@@ -135,7 +135,7 @@ void Traductor::TraduceFrom(qsizetype k) {
     AgregaTabla(k + 1);
     if (tipo_ == Tipo::Update) {
         qsizetype objetivo = Sig(primera_ + 1);
-        if (Es(objetivo, "dbo"_L1)) objetivo = Sig(Sig(objetivo + 1) + 1);
+        if (EsEsquemaDbo(objetivo)) objetivo = Sig(Sig(objetivo + 1) + 1);
         const QString plano = objetivo < hasta_ ? NombrePlano(Texto(objetivo)) : QString();
         for (qsizetype j = k + 1; j < hasta_ && !Es(j, "WHERE"_L1); ++j)
             if ((Tok(j).clase == Clase::Palabra || Tok(j).clase == Clase::Nombre) &&

@@ -113,7 +113,7 @@ void Traductor::CierraItemSelect(Nivel& n, qsizetype k) {
 
 void Traductor::AgregaTabla(qsizetype k) {
     k = Sig(k);
-    if (Es(k, "dbo"_L1) && EsSimbolo(Sig(k + 1), u".")) k = Sig(Sig(k + 1) + 1);
+    if (EsEsquemaDbo(k)) k = Sig(Sig(k + 1) + 1);
     if (k < hasta_ && (Tok(k).clase == Clase::Nombre || EsNombre(k))) tablas << NombrePlano(Texto(k));
 }
 

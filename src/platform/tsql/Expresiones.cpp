@@ -58,7 +58,8 @@ void Traductor::CortaCadena(Nivel& n) {
 bool Traductor::EsLlamada(qsizetype k) const {
     if (!EsSimbolo(Sig(k + 1), u"(")) return false;
     const qsizetype p = Ant(k);
-    if (p < desde_) return false;
+    // An expression translated alone (an IF's condition, a SET's value) may begin with a call.
+    if (p < desde_) return !EsReservada(Texto(k)) || Es(k, "LEFT"_L1) || Es(k, "RIGHT"_L1);
     if (Tok(p).clase == Clase::Simbolo) return Texto(p) != u".";
     if (Tok(p).clase != Clase::Palabra) return false;
     if (Es(p, "ON"_L1)) return tipo_ != Tipo::Crea && tipo_ != Tipo::CreaTabla;

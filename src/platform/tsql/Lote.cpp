@@ -61,13 +61,14 @@ bool TerminaSoloLaSentencia(const ErrorMotor& e) {
     if (e.errores.isEmpty()) return false;
     const long n = e.errores.front().NativeError;
     return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152 || n == 544 || n == 8101 || n == 8106 ||
-           n == 8107 || n == 1505 || n == 1779 || n == 1781 || n == 1752 || n == 3728 || n == 219;
+           n == 8107 || n == 1505 || n == 1779 || n == 1781 || n == 1752 || n == 3728 || n == 219 || n == 50000;
 }
 
 // The steps the runner completes with the schema as it is: true when p was one, now done.
 bool CompletaPaso(const PasoLote& p, SesionTSql& sesion, const Corre& corre) {
     switch (p.clase) {
         case PasoLote::Clase::Opcion:
+            if (p.variables.value(0) != u"IDENTITY_INSERT") return false;
             FijaIdentidadExplicita(p, sesion, corre);
             return true;
         case PasoLote::Clase::Restriccion:
@@ -92,6 +93,15 @@ bool CompletaPaso(const PasoLote& p, SesionTSql& sesion, const Corre& corre) {
     }
 }
 
+// PRINT's message, or an informational RAISERROR's, as the server's provider sends it; nothing for a step that
+// gives none.
+void AnotaMensaje(const PasoLote& p, const Resultado& r, QList<ErrorProveedor>& mensajes) {
+    if (p.clase != PasoLote::Clase::Mensaje || r.filas.isEmpty() || r.filas.front().isEmpty() ||
+        r.filas.front().front().EsNull())
+        return;
+    mensajes.push_back({0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0});
+}
+
 }  // namespace
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
@@ -100,6 +110,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
     Resultado ultimo;
     long afectados = -1;
     QList<ErrorProveedor> pendientes;
+    QList<ErrorProveedor> mensajes;
     const size_t n = lote.pasos.size();
     for (size_t i = 0; i < n;) {
         const PasoLote& p = lote.pasos[i];
@@ -109,7 +120,8 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 ++i;
                 continue;
             case PasoLote::Clase::Opcion:
-                if (p.variables.value(0) == u"IDENTITY_INSERT") break;
+                // IDENTITY_INSERT, and what the connection keeps (sql), are steps that run.
+                if (p.variables.value(0) == u"IDENTITY_INSERT" || !p.sql.isEmpty()) break;
                 (p.variables.value(0) == u"NOCOUNT"_s ? sesion.nocount : sesion.xactAbort) = p.valor;
                 ++i;
                 continue;
@@ -134,6 +146,11 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 const bool cierto =
                     !r.filas.isEmpty() && !r.filas.front().isEmpty() && r.filas.front().front().ALargo() != 0;
                 i = cierto ? i + 1 : static_cast<size_t>(p.destino);
+                continue;
+            }
+            if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje) {
+                AnotaMensaje(p, r, mensajes);
+                ++i;
                 continue;
             }
             if (p.clase == PasoLote::Clase::Tipos) {
@@ -191,5 +208,6 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
     }
     if (!pendientes.isEmpty()) throw ErrorMotor(pendientes);
     if (!ultimo.tieneFilas) ultimo.afectados = afectados;
+    ultimo.mensajes = std::move(mensajes);
     return ultimo;
 }

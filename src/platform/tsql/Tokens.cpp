@@ -1,6 +1,7 @@
 #include "Tokens.h"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include "Errores.h"
@@ -89,6 +90,16 @@ std::vector<Token> Tokeniza(const QString& s, bool estricto) {
                 FallaSintaxis(105, QStringLiteral("Unclosed quotation mark after the character string '%1'.")
                                        .arg(s.mid(ini + 1, 100)));
             agrega(Clase::Nombre, ini, i);
+        } else if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+            // A binary constant, 0x alone the empty one.
+            i += 2;
+            while (i < n && std::isxdigit(static_cast<unsigned char>(s[i].toLatin1()))) ++i;
+            agrega(Clase::Numero, ini, i);
+        } else if (c == u'$' && i + 1 < n && (s[i + 1].isDigit() || s[i + 1] == u'.')) {
+            // A money constant: the currency symbol, then a number.
+            ++i;
+            while (i < n && (s[i].isDigit() || s[i] == u'.')) ++i;
+            agrega(Clase::Numero, ini, i);
         } else if (EsLetra(c)) {
             while (i < n && (EsLetra(s[i]) || s[i].isDigit())) ++i;
             agrega(Clase::Palabra, ini, i);

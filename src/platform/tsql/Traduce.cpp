@@ -56,7 +56,7 @@ void Traductor::TraduceToken(qsizetype& k) {
             }
             return;
         case Clase::Numero:
-            return;
+            return TraduceNumero(k);
         case Clase::Nombre:
             return TraduceNombre(k, n);
         default:
@@ -252,11 +252,28 @@ void Traductor::CierraNivel(qsizetype k, Nivel& n) {
     }
 }
 
-// Bracketed and quoted names: [dbo]. goes, UPDATE T SET [T].c names the column alone, [a b] is "a b".
+// Binary constants are SQLite's blobs, 0x1C2F as X'1C2F' (an odd digit count has its leading zero, as the
+// server reads it); a money constant is its number, $20.00 as 20.00.
+void Traductor::TraduceNumero(qsizetype k) {
+    const QStringView w = Texto(k);
+    if (w.startsWith(u'$')) {
+        CopiaHasta(Tok(k).ini);
+        copiaDesde_ = Tok(k).ini + 1;
+        return;
+    }
+    if (w.size() < 2 || (w[1] != u'x' && w[1] != u'X')) return;
+    CopiaHasta(Tok(k).ini);
+    salida_ += w.size() % 2 == 1 ? u"X'0"_s : u"X'"_s;
+    salida_ += w.mid(2);
+    salida_ += u'\'';
+    Salta(k);
+}
+
+// Bracketed and quoted names: [dbo]. and "dbo". go, UPDATE T SET [T].c names the column alone, [a b] is "a b".
 void Traductor::TraduceNombre(qsizetype& k, const Nivel& n) {
     const Token t = Tok(k);
     const QStringView w = Texto(k);
-    if (w.compare(u"[dbo]", Qt::CaseInsensitive) == 0 && EsSimbolo(Sig(k + 1), u".")) {
+    if (EsEsquemaDbo(k)) {
         CopiaHasta(t.ini);
         copiaDesde_ = FinDe(Sig(k + 1));
         k = Sig(k + 1);
@@ -317,9 +334,9 @@ void Traductor::TraducePalabra(qsizetype& k, Nivel& n) {
         Salta(k);
         return;
     }
-    if ((IgualPalabra(w, "dbo"_L1) && EsSimbolo(Sig(k + 1), u".")) ||
-        (n.enSet && niveles_.size() == 1 && EsSimbolo(Sig(k + 1), u".") && EsNombre(Sig(Sig(k + 1) + 1)) &&
-         (Es(Ant(k), "SET"_L1) || EsSimbolo(Ant(k), u",")))) {
+    if (TraduceCatalogo(k)) return;
+    if (EsEsquemaDbo(k) || (n.enSet && niveles_.size() == 1 && EsSimbolo(Sig(k + 1), u".") &&
+                            EsNombre(Sig(Sig(k + 1) + 1)) && (Es(Ant(k), "SET"_L1) || EsSimbolo(Ant(k), u",")))) {
         CopiaHasta(t.ini);
         copiaDesde_ = FinDe(Sig(k + 1));
         k = Sig(k + 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdaptaTSql.h"
+#include "Palabras.h"
 #include "Tokens.h"
 
 namespace tsql {
@@ -109,6 +110,13 @@ class Traductor {
                (Tok(k).clase == Clase::Nombre ||
                 (Tok(k).clase == Clase::Palabra && !EsReservada(Texto(k)) && !Texto(k).startsWith(u'@')));
     }
+    // The schema dbo written as a prefix, "dbo.", "[dbo]." or "\"dbo\".": SQLite's database has one schema.
+    bool EsEsquemaDbo(qsizetype k) const {
+        if (!EsSimbolo(Sig(k + 1), u".")) return false;
+        if (Es(k, QLatin1StringView("dbo"))) return true;
+        return k >= desde_ && k < hasta_ && Tok(k).clase == Clase::Nombre &&
+               NombrePlano(Texto(k)).compare(u"dbo", Qt::CaseInsensitive) == 0;
+    }
     qsizetype Sig(qsizetype k) const {
         while (k < hasta_ && (Tok(k).clase == Clase::Blanco || Tok(k).clase == Clase::Comentario)) ++k;
         return k;
@@ -156,6 +164,7 @@ class Traductor {
     QString DefinicionDeRestriccion(qsizetype k, const QString& nombre);
     QString ListaDeColumnas(qsizetype abre, qsizetype& cierre) const;
     void AnotaTipoDeAlias(qsizetype tipo, qsizetype finTipo);
+    void OmiteAlmacenamiento();
     void TraduceToken(qsizetype& k);
     bool Omite(qsizetype& k);
     void AnotaInicios(qsizetype k, Nivel& n);
@@ -165,6 +174,8 @@ class Traductor {
     void AbreNivel(qsizetype& k, Nivel& n);
     void CierraNivel(qsizetype k, Nivel& n);
     void TraduceNombre(qsizetype& k, const Nivel& n);
+    void TraduceNumero(qsizetype k);
+    bool TraduceCatalogo(qsizetype& k);
     bool TraduceArgumento(qsizetype& k);
     void TraduceReservada(qsizetype& k, Nivel& n);
     void TraduceSelect(qsizetype& k, Nivel& n);

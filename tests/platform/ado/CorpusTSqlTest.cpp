@@ -380,6 +380,80 @@ const Caso kCorpus[] = {
      "BEGIN TRANSACTION \r\r\rINSERT INTO AUX_ERR (Proceso, Fecha, Error, SQL) VALUES ('P1', '01/02/2026', 5, "
      "'a''b')\r\rCOMMIT TRANSACTION",
      "select  top 1 * from AUX_ERR  with(nolock) ", "P1|01/02/2026|5|a'b"},
+    // A management tool's script: quoted schema, storage clauses, the catalogue its guards read, binary and money
+    // literals, the session's date format, and the statements its tools go past.
+    {"esquema entre comillas",
+     "CREATE TABLE \"dbo\".\"Clientes\" (\"Id\" int PRIMARY KEY, \"Nombre\" varchar(20))\r\n"
+     "CREATE TABLE \"dbo\".\"Pedidos\" (\"Id\" int PRIMARY KEY, \"Cliente\" int REFERENCES \"dbo\".\"Clientes\" "
+     "(\"Id\"))\r\nCREATE INDEX \"IX_Pedidos\" ON \"dbo\".\"Pedidos\"(\"Cliente\")\r\n"
+     "INSERT INTO \"dbo\".\"Clientes\" VALUES (1, 'a')\r\nINSERT INTO \"dbo\".\"Pedidos\" VALUES (7, 1)",
+     "SELECT p.\"Id\", c.Nombre FROM \"dbo\".\"Pedidos\" p JOIN \"dbo\".\"Clientes\" c ON c.Id = p.Cliente", "7|a"},
+    {"grupo de archivos y opciones de indice",
+     "CREATE TABLE [dbo].[Fotos] ([Id] [int] NOT NULL, [Foto] [image] NULL, CONSTRAINT [PK_Fotos] PRIMARY KEY "
+     "CLUSTERED ([Id] ASC) WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF, "
+     "ALLOW_ROW_LOCKS = ON, ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]\r\nGO\r\n"
+     "CREATE NONCLUSTERED INDEX [IX_F] ON [dbo].[Fotos] ([Id] ASC) WITH (PAD_INDEX = OFF, SORT_IN_TEMPDB = OFF, "
+     "DROP_EXISTING = OFF, ONLINE = OFF) ON [PRIMARY]\r\nCREATE INDEX IX_G ON Fotos (Id) WITH FILLFACTOR = 90\r\n"
+     "INSERT INTO Fotos (Id) VALUES (3)",
+     "SELECT Id FROM Fotos", "3"},
+    {"guardas de los guiones",
+     "CREATE TABLE [dbo].[Pedidos] (a int)\r\nINSERT INTO Pedidos VALUES (1)\r\nGO\r\n"
+     "IF EXISTS (SELECT * FROM dbo.sysobjects WHERE id = OBJECT_ID(N'[dbo].[Pedidos]') AND OBJECTPROPERTY(id, "
+     "N'IsUserTable') = 1) DROP TABLE [dbo].[Pedidos]\r\nCREATE TABLE [dbo].[Pedidos] (a int)\r\n"
+     "IF OBJECT_ID('dbo.T', 'U') IS NOT NULL DROP TABLE dbo.T\r\nCREATE TABLE T (b int)\r\nINSERT INTO T VALUES (2)"
+     "\r\nGO\r\nIF OBJECT_ID('dbo.T', 'U') IS NOT NULL DROP TABLE dbo.T\r\nCREATE TABLE T (b int)\r\n"
+     "IF EXISTS (SELECT * FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') AND type in (N'U')) "
+     "INSERT INTO T VALUES (5)",
+     "SELECT (SELECT COUNT(*) FROM Pedidos), b FROM T", "0|5"},
+    {"catalogo de objetos",
+     "CREATE TABLE Pedidos (Id int, Nombre nvarchar(30) NOT NULL, Alta datetime)\r\n"
+     "CREATE VIEW VPedidos AS SELECT Id FROM Pedidos\r\nCREATE TABLE #T (a int)",
+     "SELECT o.name, o.xtype, s.type, s.type_desc, t.name, v.name, OBJECTPROPERTY(o.id, 'IsView'), "
+     "OBJECTPROPERTY(id, N'IsUserTable'), CASE WHEN OBJECT_ID(o.name, 'V') = o.id THEN 1 ELSE 0 END FROM sysobjects o "
+     "JOIN sys.objects s ON "
+     "s.object_id = o.id LEFT JOIN sys.tables t ON t.object_id = o.id LEFT JOIN sys.views v ON v.object_id = "
+     "s.object_id WHERE o.name LIKE '%pedidos' ORDER BY o.name",
+     "Pedidos|U |U |USER_TABLE|Pedidos|NULL|0|1|0;VPedidos|V |V |VIEW|NULL|VPedidos|1|0|1"},
+    {"catalogo de una tabla que no esta", "CREATE TABLE #T (a int)",
+     "SELECT OBJECT_ID('Nada'), OBJECTPROPERTY(OBJECT_ID('Nada'), 'IsUserTable'), CASE WHEN "
+     "OBJECT_ID('tempdb..#T') IS NULL THEN 0 ELSE 1 END, (SELECT COUNT(*) FROM sys.objects)",
+     "NULL|NULL|1|0"},
+    {"information_schema",
+     "CREATE TABLE Pedidos (Id int, Nombre nvarchar(30) NOT NULL, Alta datetime)\r\n"
+     "CREATE VIEW VPedidos AS SELECT Id FROM Pedidos",
+     "SELECT TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE FROM INFORMATION_SCHEMA.TABLES ORDER BY TABLE_NAME",
+     "CORPUS|dbo|Pedidos|BASE TABLE;CORPUS|dbo|VPedidos|VIEW"},
+    {"information_schema de columnas", "CREATE TABLE Pedidos (Id int, Nombre nvarchar(30) NOT NULL, Alta datetime)",
+     "SELECT c.TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE, IS_NULLABLE, CHARACTER_MAXIMUM_LENGTH FROM "
+     "INFORMATION_SCHEMA.COLUMNS c WHERE c.TABLE_NAME = 'pedidos' ORDER BY ORDINAL_POSITION",
+     "Pedidos|Id|1|int|YES|NULL;Pedidos|Nombre|2|nvarchar|NO|30;Pedidos|Alta|3|datetime|YES|NULL"},
+    {"columnas del catalogo",
+     "CREATE TABLE Pedidos (Id int IDENTITY(1,1) PRIMARY KEY, Nombre nvarchar(30) NOT NULL, Total decimal(10,2), "
+     "Alta datetime)\r\nIF NOT EXISTS (SELECT * FROM sys.columns WHERE object_id = OBJECT_ID(N'[dbo].[Pedidos]') "
+     "AND name = N'Nota') ALTER TABLE Pedidos ADD Nota varchar(5)\r\nIF COL_LENGTH('dbo.Pedidos', 'Nota') IS NULL "
+     "ALTER TABLE Pedidos ADD Otra int",
+     "SELECT c.name, c.column_id, c.is_nullable, c.is_identity, COL_LENGTH('Pedidos', c.name), i.NUMERIC_PRECISION, "
+     "i.NUMERIC_SCALE, i.CHARACTER_OCTET_LENGTH FROM sys.columns c JOIN INFORMATION_SCHEMA.COLUMNS i ON "
+     "i.COLUMN_NAME = c.name WHERE c.object_id = OBJECT_ID('Pedidos') ORDER BY c.column_id",
+     "Id|1|0|1|4|10|0|NULL;Nombre|2|0|0|60|NULL|NULL|60;Total|3|1|0|9|10|2|NULL;Alta|4|1|0|8|NULL|NULL|NULL;"
+     "Nota|5|1|0|5|NULL|NULL|5"},
+    {"literales binarios",
+     "CREATE TABLE F (Id int, Foto image, Logo varbinary(10))\r\n"
+     "INSERT INTO F VALUES (1, 0x414243, 0x)",
+     "SELECT COUNT(*) FROM F WHERE Foto = 0x414243 AND Logo = 0x", "1"},
+    {"literales de moneda", "", "SELECT $20.00, -$3.5, $5 + 1", "20|-3.5|6"},
+    {"formato de fecha de la sesion",
+     "CREATE TABLE V (Alta datetime)\r\nSET DATEFORMAT mdy\r\nGO\r\nINSERT INTO V VALUES ('7/4/1996')",
+     "SELECT Alta FROM V WHERE Alta = '07/04/1996' AND Alta < CONVERT(datetime, '7/5/96')", "1996-07-04 00:00:00.000"},
+    {"formato de fecha ydm",
+     "CREATE TABLE V (Alta datetime)\r\nDECLARE @f char(3) = 'ydm'\r\nSET DATEFORMAT @f\r\n"
+     "INSERT INTO V VALUES ('96/4/7')",
+     "SELECT Alta FROM V", "1996-07-04 00:00:00.000"},
+    {"formato de fecha invalido", "SET DATEFORMAT xyz", "", "!2741"},
+    {"instrucciones que los guiones pasan",
+     "CREATE TABLE T (a int)\r\nUSE corpus\r\nPRINT 'cargando'\r\nUPDATE STATISTICS T\r\nCHECKPOINT\r\n"
+     "RAISERROR('aviso', 10, 1)\r\nINSERT INTO T VALUES (1)",
+     "SELECT a FROM T", "1"},
 };
 
 // Constructs the embedded server refuses, by name, before running any of the batch.
@@ -397,7 +471,7 @@ const char* const kRechazos[] = {
     "SELECT TOP 1 WITH TIES a FROM T ORDER BY a",
     "CREATE PROCEDURE P AS SELECT 1",
     "DECLARE @t TABLE (a int)",
-    "SET DATEFORMAT mdy",
+    "USE OTRA",
     "SELECT STUFF('abc', 1, 1, 'x')",
     "SELECT a FROM T FOR XML AUTO",
     "CREATE TABLE T (Id int IDENTITY(1,1), a int)",
@@ -593,6 +667,30 @@ TEST_P(CorpusTSql, TiposDeLasColumnasDeExpresion) {
         EXPECT_EQ(tipos.Fields(5).Type(), ado::adInteger);
     }
     EXPECT_EQ(Escribe(tipos.Fields(0).Value()), QStringLiteral("5000000000"));
+}
+
+// A picture as a script writes it, a binary constant of 21,000 hex digits, is stored whole as a blob.
+TEST_P(CorpusTSql, LiteralBinarioDeUnaImagen) {
+    AbreNueva();
+    const QString foto = QStringLiteral("0x") + QStringLiteral("1C2F").repeated(5250);
+    cn.Execute(QStringLiteral("CREATE TABLE F (Foto image); INSERT INTO F VALUES (%1)").arg(foto));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM F WHERE Foto = %1 AND Foto <> 0x1C2F").arg(foto), cn);
+    EXPECT_EQ(Filas(rs), QStringLiteral("1"));
+}
+
+// RAISERROR's message reaches the caller with its arguments in place, and the batch goes on past it.
+TEST_P(CorpusTSql, RaiserrorConSusArgumentos) {
+    AbreNueva();
+    EXPECT_THROW(cn.Execute(QStringLiteral("CREATE TABLE T (a int)\r\nDECLARE @n int = 7\r\n"
+                                           "RAISERROR(N'Falta el cliente %s (%d), 100%%', 16, 1, N'Ana', @n)\r\n"
+                                           "INSERT INTO T VALUES (1)")),
+                 ErrorEjecucion);
+    EXPECT_EQ(cn.errors().Item(0).NativeError, 50000);
+    EXPECT_EQ(cn.errors().Item(0).Description, QStringLiteral("Falta el cliente Ana (7), 100%"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT COUNT(*) FROM T"), cn);
+    EXPECT_EQ(Filas(rs), QStringLiteral("1"));
 }
 
 // Ten nested TOP n PERCENT run and keep, at each level, that share of the rows rounded up.

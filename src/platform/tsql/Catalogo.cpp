@@ -1,0 +1,111 @@
+// The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
+// sys.columns, INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a subquery over
+// sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's file. The objects are the
+// file's tables and views, without SQLite's own; temporary tables are not listed, as the server keeps them in tempdb.
+// An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
+#include "Traductor.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tsql {
+
+namespace {
+
+struct VistaDeCatalogo {
+    const char* esquema;  // "sys", "information_schema", or "" for sysobjects, also under dbo
+    const char* nombre;
+    const char* sql;
+};
+
+#define TSQL_OBJETOS "FROM sqlite_master WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_'"
+#define TSQL_TIPO "CASE type WHEN 'view' THEN 'V ' ELSE 'U ' END COLLATE SQLSERVER"
+#define TSQL_OBJETO                                                                                                    \
+    "SELECT tsql_id_objeto(name) AS object_id, name COLLATE SQLSERVER AS name, NULL AS principal_id, 1 AS schema_id, " \
+    "0 AS parent_object_id, " TSQL_TIPO                                                                                \
+    " AS type, CASE type WHEN 'view' THEN 'VIEW' ELSE 'USER_TABLE' END COLLATE "                                       \
+    "SQLSERVER AS type_desc, 0 AS is_ms_shipped " TSQL_OBJETOS
+
+const VistaDeCatalogo kVistas[] = {
+    {"", "sysobjects",
+     "SELECT tsql_id_objeto(name) AS id, name COLLATE SQLSERVER AS name, " TSQL_TIPO " AS xtype, 1 AS uid, 0 AS "
+     "parent_obj, " TSQL_TIPO " AS type " TSQL_OBJETOS},
+    {"sys", "objects", TSQL_OBJETO},
+    {"sys", "tables", TSQL_OBJETO " AND type = 'table'"},
+    {"sys", "views", TSQL_OBJETO " AND type = 'view'"},
+    {"information_schema", "tables",
+     "SELECT tsql_db_name() COLLATE SQLSERVER AS TABLE_CATALOG, 'dbo' COLLATE SQLSERVER AS TABLE_SCHEMA, name COLLATE "
+     "SQLSERVER AS TABLE_NAME, CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END COLLATE SQLSERVER AS "
+     "TABLE_TYPE " TSQL_OBJETOS},
+    // The declared type as the translator kept it (SQLite's INTEGER of an IDENTITY key is int): its name is
+    // DATA_TYPE, its length CHARACTER_MAXIMUM_LENGTH in characters (max is -1, text and ntext the server's fixed
+    // ones) and CHARACTER_OCTET_LENGTH in bytes, its precision and scale those of the server's type.
+    {"information_schema", "columns",
+     "SELECT tsql_db_name() COLLATE SQLSERVER AS TABLE_CATALOG, 'dbo' COLLATE SQLSERVER AS TABLE_SCHEMA, t COLLATE "
+     "SQLSERVER AS TABLE_NAME, name COLLATE SQLSERVER AS COLUMN_NAME, cid + 1 AS ORDINAL_POSITION, dflt_value AS "
+     "COLUMN_DEFAULT, CASE WHEN \"notnull\" OR pk THEN 'NO' ELSE 'YES' END COLLATE SQLSERVER AS IS_NULLABLE, tipo "
+     "COLLATE SQLSERVER AS DATA_TYPE, CASE WHEN tipo IN ('char', 'varchar', 'nchar', 'nvarchar', 'binary', "
+     "'varbinary') THEN coalesce(n, 1) WHEN tipo IN ('text', 'image') THEN 2147483647 WHEN tipo = 'ntext' THEN "
+     "1073741823 END AS CHARACTER_MAXIMUM_LENGTH, CASE WHEN tipo IN ('char', 'varchar', 'binary', 'varbinary') THEN "
+     "coalesce(n, 1) WHEN tipo IN ('nchar', 'nvarchar') THEN CASE WHEN n = -1 THEN -1 ELSE 2 * coalesce(n, 1) END WHEN "
+     "tipo IN ('text', 'image') THEN 2147483647 WHEN tipo = 'ntext' THEN 2147483646 END AS CHARACTER_OCTET_LENGTH, "
+     "CASE tipo WHEN 'int' THEN 10 WHEN 'bigint' THEN 19 WHEN 'smallint' THEN 5 WHEN 'tinyint' THEN 3 WHEN 'money' "
+     "THEN 19 WHEN 'smallmoney' THEN 10 WHEN 'float' THEN 53 WHEN 'real' THEN 24 WHEN 'decimal' THEN coalesce(n, 18) "
+     "WHEN 'numeric' THEN coalesce(n, 18) END AS NUMERIC_PRECISION, CASE WHEN tipo IN ('float', 'real') THEN 2 WHEN "
+     "tipo IN ('int', 'bigint', 'smallint', 'tinyint', 'money', 'smallmoney', 'decimal', 'numeric') THEN 10 END AS "
+     "NUMERIC_PRECISION_RADIX, CASE WHEN tipo IN ('int', 'bigint', 'smallint', 'tinyint') THEN 0 WHEN tipo IN "
+     "('money', 'smallmoney') THEN 4 WHEN tipo IN ('decimal', 'numeric') THEN CASE WHEN instr(largo, ',') > 0 THEN "
+     "CAST(substr(largo, instr(largo, ',') + 1) AS INTEGER) ELSE 0 END END AS NUMERIC_SCALE, CASE tipo WHEN "
+     "'datetime' THEN 3 WHEN 'smalldatetime' THEN 0 WHEN 'date' THEN 0 WHEN 'datetime2' THEN 7 END AS "
+     "DATETIME_PRECISION FROM (SELECT *, CASE WHEN largo IS NULL THEN NULL WHEN lower(largo) LIKE 'max%' THEN -1 "
+     "ELSE CAST(largo AS INTEGER) END AS n FROM (SELECT m.name AS t, c.cid, c.name, c.dflt_value, c.\"notnull\", "
+     "c.pk, replace(lower(substr(trim(c.type), 1, min(instr(trim(c.type) || '(', '('), instr(trim(c.type) || ' ', "
+     "' ')) - 1)), 'integer', 'int') AS tipo, CASE WHEN instr(c.type, '(') > 0 THEN trim(substr(c.type, "
+     "instr(c.type, '(') + 1)) END AS largo FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type IN "
+     "('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'))"},
+    // A column is an IDENTITY when it is its table's AUTOINCREMENT key.
+    {"sys", "columns",
+     "SELECT tsql_id_objeto(m.name) AS object_id, c.name COLLATE SQLSERVER AS name, c.cid + 1 AS column_id, CASE "
+     "WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS is_nullable, CASE WHEN c.pk = 1 AND instr(upper(m.sql), "
+     "'AUTOINCREMENT') > 0 THEN 1 ELSE 0 END AS is_identity, 0 AS is_computed FROM sqlite_master m, "
+     "pragma_table_info(m.name) c WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'"},
+};
+
+#undef TSQL_OBJETOS
+#undef TSQL_TIPO
+#undef TSQL_OBJETO
+
+}  // namespace
+
+// A catalogue view named at k in a FROM or JOIN ("sysobjects", "dbo.sysobjects", "sys.objects",
+// "INFORMATION_SCHEMA.COLUMNS"): written as its subquery, under its own name unless an alias follows. k moves to
+// the view's name; false when k names none.
+bool Traductor::TraduceCatalogo(qsizetype& k) {
+    qsizetype nombre = k, inicio = k;
+    QLatin1StringView esquema;
+    if ((Es(k, "sys"_L1) || Es(k, "INFORMATION_SCHEMA"_L1)) && EsSimbolo(Sig(k + 1), u".")) {
+        esquema = Es(k, "sys"_L1) ? "sys"_L1 : "information_schema"_L1;
+        nombre = Sig(Sig(k + 1) + 1);
+    } else if (EsSimbolo(Ant(k), u".") && EsEsquemaDbo(Ant(Ant(k)))) {
+        inicio = Ant(Ant(k));
+    }
+    const qsizetype antes = Ant(inicio);
+    if (!(Es(antes, "FROM"_L1) || Es(antes, "JOIN"_L1) || (EsSimbolo(antes, u",") && niveles_.back().enFrom)) ||
+        nombre >= hasta_ || Tok(nombre).clase == Clase::Simbolo || EsSimbolo(Sig(nombre + 1), u".") ||
+        EsSimbolo(Sig(nombre + 1), u"("))
+        return false;
+    const QString plano = NombrePlano(Texto(nombre));
+    for (const VistaDeCatalogo& v : kVistas) {
+        if (esquema != QLatin1StringView(v.esquema) || plano.compare(QLatin1StringView(v.nombre), Qt::CaseInsensitive))
+            continue;
+        CopiaHasta(InicioDe(k));
+        salida_ += u'(' + QLatin1StringView(v.sql) + u')';
+        const qsizetype sigue = Sig(nombre + 1);
+        if (!Es(sigue, "AS"_L1) && !EsNombre(sigue)) salida_ += u' ' + plano;
+        copiaDesde_ = FinDe(nombre);
+        k = nombre;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace tsql
