@@ -113,6 +113,8 @@ void Traductor::TraduceIndice(qsizetype k) {
     if (tabla >= hasta_) return;
     antes_.push_back({indice, Entrecomilla(NombrePlano(Texto(tabla)) + u'.' + NombrePlano(Texto(indice)))});
     omitidos_.push_back({indice, indice});
+}
+
 // Where and how the server stores a table or an index, which SQLite decides itself, goes: the filegroup
 // (ON [PRIMARY], TEXTIMAGE_ON, FILESTREAM_ON, a partition scheme ON ps(col)) and the index options, WITH (PAD_INDEX
 // = OFF, ...) and the old WITH FILLFACTOR = 90. In an index the first ON names its table, and in a table ON DELETE
