@@ -305,6 +305,7 @@ const Caso kCorpus[] = {
      "ALLOW_ROW_LOCKS = ON, ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]\r\nGO\r\n"
      "CREATE NONCLUSTERED INDEX [IX_F] ON [dbo].[Fotos] ([Id] ASC) WITH (PAD_INDEX = OFF, SORT_IN_TEMPDB = OFF, "
      "DROP_EXISTING = OFF, ONLINE = OFF) ON [PRIMARY]\r\nCREATE INDEX IX_G ON Fotos (Id) WITH FILLFACTOR = 90\r\n"
+     "CREATE INDEX IX_H ON Fotos (Id) INCLUDE (Foto)\r\n"
      "INSERT INTO Fotos (Id) VALUES (3)",
      "SELECT Id FROM Fotos", "3"},
     {"guardas de los guiones",
