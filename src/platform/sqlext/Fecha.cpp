@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace sqlext {
 
@@ -109,7 +110,7 @@ bool LeeHora(const char* p, const char* fin, Fecha& f) {
 
 // A date written as the server reads a literal or a CONVERT with its style: "yyyymmdd", "yyyy-mm-dd",
 // "yyyy-mm-ddThh:mi:ss", "yyyy/mm/dd", and with slashes "dd/mm/yyyy" (style 103, and the day first of a Spanish
-// login) or "mm/dd/yyyy" (style 101), each with an optional time.
+// login) or "mm/dd/yyyy" (style 101), each with an optional time. Without a style the order is the session's.
 bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f, OrdenFecha orden) {
     const char* p = s;
     const char* fin = s + n;
@@ -128,6 +129,9 @@ bool LeeFechaTexto(const char* s, int n, int estilo, Fecha& f, OrdenFecha orden)
         f.mes = Numero(p, fin, 2);
         if (p >= fin || *p++ != sep) return false;
         f.dia = Numero(p, fin, 2);
+        // Under ydm the year first is followed by the day, but for the ISO form with its time after a T.
+        if (estilo == 0 && orden.partes[0] == 'y' && orden.partes[1] == 'd' && (p >= fin || *p != 'T'))
+            std::swap(f.mes, f.dia);
     } else if ((digitos == 1 || digitos == 2) && p < fin && (*p == '/' || *p == '-' || *p == '.')) {
         // Three numbers in the session's order (SET DATEFORMAT), or in the style's: 101 and 110 month first, the
         // others day first.

@@ -116,9 +116,9 @@ void Traductor::TraduceIndice(qsizetype k) {
 }
 
 // Where and how the server stores a table or an index, which SQLite decides itself, goes: the filegroup
-// (ON [PRIMARY], TEXTIMAGE_ON, FILESTREAM_ON, a partition scheme ON ps(col)) and the index options, WITH (PAD_INDEX
-// = OFF, ...) and the old WITH FILLFACTOR = 90. In an index the first ON names its table, and in a table ON DELETE
-// and ON UPDATE are a foreign key's actions.
+// (ON [PRIMARY], TEXTIMAGE_ON, FILESTREAM_ON, a partition scheme ON ps(col)), the index options, WITH (PAD_INDEX
+// = OFF, ...) and the old WITH FILLFACTOR = 90, and an index's INCLUDE (columns) kept in its leaves. In an index the
+// first ON names its table, and in a table ON DELETE and ON UPDATE are a foreign key's actions.
 void Traductor::OmiteAlmacenamiento() {
     const bool indice = tipo_ == Tipo::Crea;
     bool trasParentesis = false;
@@ -133,6 +133,9 @@ void Traductor::OmiteAlmacenamiento() {
             if (EsSimbolo(Sig(fin + 1), u"(")) fin = Cierre(Sig(fin + 1));
             omitidos_.push_back({k, fin});
             k = fin;
+        } else if (indice && Es(k, "INCLUDE"_L1) && EsSimbolo(Sig(k + 1), u"(")) {
+            omitidos_.push_back({k, Cierre(Sig(k + 1))});
+            k = Cierre(Sig(k + 1));
         } else if (Es(k, "WITH"_L1) && EsSimbolo(Ant(k), u")") && EsSimbolo(Sig(k + 1), u"(")) {
             omitidos_.push_back({k, Cierre(Sig(k + 1))});
             k = Cierre(Sig(k + 1));

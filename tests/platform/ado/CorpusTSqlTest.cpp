@@ -394,6 +394,7 @@ const Caso kCorpus[] = {
      "ALLOW_ROW_LOCKS = ON, ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]) ON [PRIMARY] TEXTIMAGE_ON [PRIMARY]\r\nGO\r\n"
      "CREATE NONCLUSTERED INDEX [IX_F] ON [dbo].[Fotos] ([Id] ASC) WITH (PAD_INDEX = OFF, SORT_IN_TEMPDB = OFF, "
      "DROP_EXISTING = OFF, ONLINE = OFF) ON [PRIMARY]\r\nCREATE INDEX IX_G ON Fotos (Id) WITH FILLFACTOR = 90\r\n"
+     "CREATE INDEX IX_H ON Fotos (Id) INCLUDE (Foto)\r\n"
      "INSERT INTO Fotos (Id) VALUES (3)",
      "SELECT Id FROM Fotos", "3"},
     {"guardas de los guiones",
@@ -447,8 +448,8 @@ const Caso kCorpus[] = {
      "SELECT Alta FROM V WHERE Alta = '07/04/1996' AND Alta < CONVERT(datetime, '7/5/96')", "1996-07-04 00:00:00.000"},
     {"formato de fecha ydm",
      "CREATE TABLE V (Alta datetime)\r\nDECLARE @f char(3) = 'ydm'\r\nSET DATEFORMAT @f\r\n"
-     "INSERT INTO V VALUES ('96/4/7')",
-     "SELECT Alta FROM V", "1996-07-04 00:00:00.000"},
+     "INSERT INTO V VALUES ('96/4/7')\r\nINSERT INTO V VALUES ('1996-04-07')",
+     "SELECT Alta FROM V", "1996-07-04 00:00:00.000;1996-07-04 00:00:00.000"},
     {"formato de fecha invalido", "SET DATEFORMAT xyz", "", "!2741"},
     {"instrucciones que los guiones pasan",
      "CREATE TABLE T (a int)\r\nUSE corpus\r\nPRINT 'cargando'\r\nUPDATE STATISTICS T\r\nCHECKPOINT\r\n"
