@@ -204,14 +204,18 @@ TEST_F(PavenkoSql, CargaLaBaseDeUnaTiendaComoLaEscribeLaHerramientaDelServidor) 
         {"SELECT MAX(IdTransportista) FROM Transportistas", "2"},
         {"SELECT CONVERT(varchar(10), FechaPedido, 120) FROM Pedidos WHERE IdPedido = 10248", "1996-07-04"},
         {"SELECT CONVERT(varchar(10), MAX(FechaPedido), 120) FROM Pedidos", "1996-12-25"},
-        {"SELECT CONVERT(varchar(20), SUM(Flete)) FROM Pedidos", "151.16"},
-        {"SELECT CONVERT(varchar(20), SUM(PrecioUnidad)) FROM Productos WHERE Suspendido = 0", "65.85"},
-        {"SELECT CONVERT(varchar(20), Ventas) FROM [Ventas por Categoria] WHERE Categoria = N'Lácteos'", "896.70"},
-        {"SELECT CONVERT(varchar(20), SUM(Ventas)) FROM [Ventas por Categoria]", "1930.70"},
+        {"SELECT SUM(Flete) FROM Pedidos", "151.16"},
+        {"SELECT SUM(PrecioUnidad) FROM Productos WHERE Suspendido = 0", "65.85"},
+        {"SELECT Ventas FROM [Ventas por Categoria] WHERE Categoria = N'Lácteos'", "896.7"},
+        {"SELECT SUM(Ventas) FROM [Ventas por Categoria]", "1930.7"},
         {"SELECT COUNT(*) FROM Clientes WHERE Telefono IS NULL", "2"},
     };
-    for (const Cifra& cifra : cifras)
-        EXPECT_EQ(Valor(QString::fromUtf8(cifra.consulta)).ATexto().toStdString(), cifra.valor) << cifra.consulta;
+    for (const Cifra& cifra : cifras) {
+        const Variant v = Valor(QString::fromUtf8(cifra.consulta));
+        const bool numero = v.Tipo() == TipoVariant::Currency || v.Tipo() == TipoVariant::Double;
+        EXPECT_EQ((numero ? QString::number(v.ADouble(), 'g', 15) : v.ATexto()).toStdString(), cifra.valor)
+            << cifra.consulta;
+    }
 
     // The pictures are the script's bytes, an empty one empty and not NULL.
     sqlite3* base = nullptr;

@@ -1,8 +1,8 @@
 // The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
 // sys.columns, INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a subquery over
 // sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's file. The objects are the
-// file's tables and views, without SQLite's own; temporary tables are not listed, as the server keeps them in tempdb.
-// An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
+// file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias types); temporary tables are not
+// listed, as the server keeps them in tempdb. An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
 #include "Traductor.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +17,9 @@ struct VistaDeCatalogo {
     const char* sql;
 };
 
-#define TSQL_OBJETOS "FROM sqlite_master WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_'"
+#define TSQL_OBJETOS                                                                              \
+    "FROM sqlite_master WHERE type IN ('table', 'view') AND substr(name, 1, 7) <> 'sqlite_' AND " \
+    "substr(name, 1, 5) <> 'tsql_'"
 #define TSQL_TIPO "CASE type WHEN 'view' THEN 'V ' ELSE 'U ' END COLLATE SQLSERVER"
 #define TSQL_OBJETO                                                                                                    \
     "SELECT tsql_id_objeto(name) AS object_id, name COLLATE SQLSERVER AS name, NULL AS principal_id, 1 AS schema_id, " \
@@ -61,13 +63,14 @@ const VistaDeCatalogo kVistas[] = {
      "c.pk, replace(lower(substr(trim(c.type), 1, min(instr(trim(c.type) || '(', '('), instr(trim(c.type) || ' ', "
      "' ')) - 1)), 'integer', 'int') AS tipo, CASE WHEN instr(c.type, '(') > 0 THEN trim(substr(c.type, "
      "instr(c.type, '(') + 1)) END AS largo FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type IN "
-     "('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'))"},
+     "('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 5) <> 'tsql_'))"},
     // A column is an IDENTITY when it is its table's AUTOINCREMENT key.
     {"sys", "columns",
      "SELECT tsql_id_objeto(m.name) AS object_id, c.name COLLATE SQLSERVER AS name, c.cid + 1 AS column_id, CASE "
      "WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS is_nullable, CASE WHEN c.pk = 1 AND instr(upper(m.sql), "
      "'AUTOINCREMENT') > 0 THEN 1 ELSE 0 END AS is_identity, 0 AS is_computed FROM sqlite_master m, "
-     "pragma_table_info(m.name) c WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'"},
+     "pragma_table_info(m.name) c WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' AND "
+     "substr(m.name, 1, 5) <> 'tsql_'"},
 };
 
 #undef TSQL_OBJETOS

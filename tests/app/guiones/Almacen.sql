@@ -36,7 +36,8 @@ CREATE TABLE [dbo].[Clientes](
 	[IdCliente] [dbo].[tipoCodigo],
 	[Compania] [nvarchar](40) NOT NULL,
 	[Ciudad] [nvarchar](15) NULL,
-	[Telefono] [tipoTelefono]
+	[Telefono] [tipoTelefono],
+ CONSTRAINT [PK_Clientes] PRIMARY KEY CLUSTERED ([IdCliente] ASC) ON [PRIMARY]
 ) ON [PRIMARY]
 GO
 CREATE TABLE "dbo"."Transportistas" (
