@@ -18,6 +18,61 @@ bool EsBlanco(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v';
 }
 
+namespace {
+
+// Past a quoted text from its opening mark at i: a doubled closing mark stays inside. False when it never closes.
+bool SaltaCitado(const QString& s, qsizetype& i, QChar cierre) {
+    const qsizetype n = s.size();
+    for (++i; i < n; ++i) {
+        if (s[i] != cierre) continue;
+        if (i + 1 < n && s[i + 1] == cierre) {
+            ++i;
+            continue;
+        }
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// Past a comment from its /* at i; the server's comments nest. False when one is left open.
+bool SaltaComentario(const QString& s, qsizetype& i) {
+    const qsizetype n = s.size();
+    int nivel = 0;
+    while (i < n) {
+        if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            ++nivel, i += 2;
+        } else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
+            i += 2;
+            if (--nivel == 0) return true;
+        } else {
+            ++i;
+        }
+    }
+    return nivel == 0;
+}
+
+// Past a number from i: digits and points, and an exponent when digits follow its sign.
+void SaltaNumero(const QString& s, qsizetype& i) {
+    const qsizetype n = s.size();
+    while (i < n && (s[i].isDigit() || s[i] == u'.')) ++i;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+        if (j < n && s[j].isDigit()) {
+            i = j;
+            while (i < n && s[i].isDigit()) ++i;
+        }
+    }
+}
+
+[[noreturn]] void FallaCitado(const QString& s, qsizetype inicio) {
+    FallaSintaxis(
+        105, QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(s.mid(inicio + 1, 100)));
+}
+
+}  // namespace
+
 // Splits the text into tokens; an unclosed literal, name or comment is the server's error for it.
 std::vector<Token> Tokeniza(const QString& s, bool estricto) {
     std::vector<Token> tokens;
@@ -35,60 +90,17 @@ std::vector<Token> Tokeniza(const QString& s, bool estricto) {
             while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
             agrega(Clase::Comentario, ini, i);
         } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            // The server's comments nest.
-            int nivel = 0;
-            while (i < n) {
-                if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') {
-                    ++nivel, i += 2;
-                } else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') {
-                    i += 2;
-                    if (--nivel == 0) break;
-                } else {
-                    ++i;
-                }
-            }
-            if (nivel != 0 && estricto) FallaSintaxis(113, QStringLiteral("Missing end comment mark '*/'."));
+            if (!SaltaComentario(s, i) && estricto)
+                FallaSintaxis(113, QStringLiteral("Missing end comment mark '*/'."));
             agrega(Clase::Comentario, ini, i);
         } else if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')) {
             if (c != u'\'') ++i;  // the N prefix stays out of the token
-            const qsizetype inicioLiteral = i++;
-            bool cerrado = false;
-            while (i < n) {
-                if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    cerrado = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!cerrado && estricto)
-                FallaSintaxis(105, QStringLiteral("Unclosed quotation mark after the character string '%1'.")
-                                       .arg(s.mid(inicioLiteral + 1, 100)));
+            const qsizetype inicioLiteral = i;
+            if (!SaltaCitado(s, i, u'\'') && estricto) FallaCitado(s, inicioLiteral);
             agrega(Clase::Literal, inicioLiteral, i);
             tokens.back().prefijoN = c != u'\'';
         } else if (c == u'[' || c == u'"') {
-            const QChar cierre = c == u'[' ? u']' : u'"';
-            ++i;
-            bool cerrado = false;
-            while (i < n) {
-                if (s[i] == cierre) {
-                    if (i + 1 < n && s[i + 1] == cierre) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    cerrado = true;
-                    break;
-                }
-                ++i;
-            }
-            if (!cerrado && estricto)
-                FallaSintaxis(105, QStringLiteral("Unclosed quotation mark after the character string '%1'.")
-                                       .arg(s.mid(ini + 1, 100)));
+            if (!SaltaCitado(s, i, c == u'[' ? u']' : u'"') && estricto) FallaCitado(s, ini);
             agrega(Clase::Nombre, ini, i);
         } else if (c == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
             // A binary constant, 0x alone the empty one.
@@ -104,15 +116,7 @@ std::vector<Token> Tokeniza(const QString& s, bool estricto) {
             while (i < n && (EsLetra(s[i]) || s[i].isDigit())) ++i;
             agrega(Clase::Palabra, ini, i);
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
-            while (i < n && (s[i].isDigit() || s[i] == u'.')) ++i;
-            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-                qsizetype j = i + 1;
-                if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-                if (j < n && s[j].isDigit()) {
-                    i = j;
-                    while (i < n && s[i].isDigit()) ++i;
-                }
-            }
+            SaltaNumero(s, i);
             agrega(Clase::Numero, ini, i);
         } else {
             ++i;
