@@ -228,7 +228,11 @@ QString Nombre(int i) {
 void BM_Ventas20000_Capa(benchmark::State& estado) {
     Connection cn;
     cn.Open(kCadena);
-    cn.Execute(QStringLiteral("CREATE TABLE VENTAS (Importe money, Cantidad int, Fecha datetime, Nombre varchar(40))"));
+    static bool creada = false;
+    if (!creada)
+        cn.Execute(
+            QStringLiteral("CREATE TABLE VENTAS (Importe money, Cantidad int, Fecha datetime, Nombre varchar(40))"));
+    creada = true;
     for (auto _ : estado) {
         estado.PauseTiming();
         cn.Execute(QStringLiteral("DELETE FROM VENTAS"));

@@ -189,6 +189,22 @@ void Enlaza(sqlite3_stmt* st, int i, const Variant& v) {
     }
 }
 
+// A literal of the statement's text, bound as SQLite would have read it written.
+void Enlaza(sqlite3_stmt* st, int i, const ParametroTSql& p) {
+    switch (p.clase) {
+        case ParametroTSql::Clase::Entero:
+            sqlite3_bind_int64(st, i, p.entero);
+            break;
+        case ParametroTSql::Clase::Real:
+            sqlite3_bind_double(st, i, p.real);
+            break;
+        case ParametroTSql::Clase::Texto: {
+            const QByteArray t = p.texto.toUtf8();
+            sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
 QString Entrecomilla(const QString& nombre) {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
@@ -335,6 +351,8 @@ void MotorSqlite::FijaBaseDeDatos(const QString& nombre) {
 
 void MotorSqlite::Cierra() {
     claves_.clear();
+    for (sqlite3_stmt* st : std::as_const(guardadas_)) sqlite3_finalize(st);
+    guardadas_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -358,6 +376,26 @@ sqlite3_stmt* MotorSqlite::Prepara(const QString& sentencia) {
     const int rc = sqlite3_prepare_v2(db_, texto.constData(), static_cast<int>(texto.size()), &st, nullptr);
     if (rc != SQLITE_OK) Falla(rc);
     return st;  // nullptr for a text of comments only
+}
+
+// The kept statement of a text with parameters, prepared on its first use; nullptr when SQLite does not take
+// it so (a parameter where its grammar wants a constant): the text with its literals is run instead.
+sqlite3_stmt* MotorSqlite::Guardada(const QString& sentencia) {
+    if (sqlite3_stmt* st = guardadas_.value(sentencia)) return st;
+    const QByteArray texto = sentencia.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, texto.constData(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st) return nullptr;
+    if (guardadas_.size() >= 256) {
+        for (sqlite3_stmt* vieja : std::as_const(guardadas_)) sqlite3_finalize(vieja);
+        guardadas_.clear();
+    }
+    guardadas_.insert(sentencia, st);
+    return st;
 }
 
 // An expression column's type as the server reports it: COUNT int, SUM of a money column money, CONVERT its
@@ -399,7 +437,16 @@ bool MotorSqlite::EsClave(const QString& tabla, const QString& columna) {
 
 // Steps a prepared statement to its end: its rows when it has columns, else the rows it changed. The step it
 // runs for names the types of its expression columns.
-Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso) {
+Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guardada) {
+    // A kept statement is reset for its next use, its values let go; any other is finalized.
+    auto suelta = [st, guardada] {
+        if (!guardada) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
     Resultado r;
     const int columnas = sqlite3_column_count(st);
     r.tieneFilas = columnas > 0;
@@ -454,7 +501,7 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso) {
     }
     if (rc != SQLITE_DONE) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_finalize(st);
+        suelta();
         throw ErrorMotor(ErroresDeSqlite(rc & 0xff, mensaje, destino_.origen));
     }
     for (int i = 0; i < columnas; ++i) {
@@ -462,7 +509,7 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso) {
         if (c.tipo == 0) c.tipo = ado::adVarWChar, c.tamano = 4000;
     }
     if (!r.tieneFilas) r.afectados = sqlite3_stmt_readonly(st) || (paso && !paso->cuenta) ? -1 : sqlite3_changes(db_);
-    sqlite3_finalize(st);
+    suelta();
     return r;
 }
 
@@ -476,7 +523,14 @@ Resultado MotorSqlite::Ejecuta(const QString& sql) {
             if (error.Source.isEmpty()) error.Source = destino_.origen;
         throw;
     }
-    return EjecutaLote(lote, sesion_, [this](const PasoLote& paso, const QString& sentencia) {
+    return EjecutaLote(lote, sesion_, [this, &lote](const PasoLote& paso, const QString& sentencia) {
+        if (!paso.sqlParametros.isEmpty())
+            if (sqlite3_stmt* st = Guardada(paso.sqlParametros)) {
+                const int n = sqlite3_bind_parameter_count(st);
+                Q_ASSERT(static_cast<size_t>(n) <= lote.parametros.size());
+                for (int i = 0; i < n; ++i) Enlaza(st, i + 1, lote.parametros[static_cast<size_t>(i)]);
+                return Corre(st, &paso, true);
+            }
         sqlite3_stmt* st = Prepara(sentencia);
         if (!st) return Resultado{};
         if (sentencia == u"COMMIT") {
