@@ -1,5 +1,6 @@
 // The translations kept by the shape of their text, and the steps that take the text's literals as parameters.
 #include <algorithm>
+#include <charconv>
 
 #include "AdaptaTSql.h"
 #include "Palabras.h"
@@ -47,11 +48,14 @@ QString Marcador(size_t n, bool decimal) {
     return QString::number(kMarcador + static_cast<qint64>(n)) + (decimal ? u".5"_s : QString());
 }
 
+// The longest number that stands apart: a decimal's 38 digits and its point.
+constexpr qsizetype kCifras = 40;
+
 // A number that may stand apart: digits with at most one point, not part of 0x..., $20.00 or a float's exponent,
 // and an integer that SQLite reads as an integer.
 bool NumeroAparte(const QString& texto, const Token& t) {
     const QStringView n = QStringView(texto).mid(t.ini, t.largo);
-    if (n.count(u'.') > 1) return false;
+    if (n.size() > kCifras || n.count(u'.') > 1) return false;
     for (QChar c : n)
         if (!c.isDigit() && c != u'.') return false;
     if (t.ini > 0 && (texto[t.ini - 1] == u'$' || EsLetra(texto[t.ini - 1]))) return false;
@@ -73,19 +77,23 @@ bool NumerosAparte(const QString& texto, const std::vector<Token>& tokens) {
     return false;
 }
 
-// The shape: every literal becomes '\x01n\x01', every number apart its marker, n its place among them.
+// The shape: every literal becomes '\x01n\x01', every number apart its marker, n its place among them. Numbers
+// stay in the shape when one left in it could be taken for a marker.
 Plantilla Forma(const QString& texto, const std::vector<Token>& tokens, bool numeros) {
     Plantilla p;
     p.forma.reserve(texto.size() + 16);
     qsizetype desde = 0;
     bool trasBy = false;
     for (const Token& t : tokens) {
-        if (t.clase == Clase::Palabra && IgualPalabra(QStringView(texto).mid(t.ini, t.largo), "BY"_L1)) trasBy = true;
+        const QStringView w = QStringView(texto).mid(t.ini, t.largo);
+        if (t.clase == Clase::Palabra && IgualPalabra(w, "BY"_L1)) trasBy = true;
         const bool numero = numeros && !trasBy && t.clase == Clase::Numero && NumeroAparte(texto, t);
+        if (numeros && !numero && t.clase == Clase::Numero && w.startsWith(kPrefijo))
+            return Forma(texto, tokens, false);
         if (t.clase != Clase::Literal && !numero) continue;
         p.forma += QStringView(texto).mid(desde, t.ini - desde);
         if (numero)
-            p.forma += Marcador(p.marcas.size(), QStringView(texto).mid(t.ini, t.largo).contains(u'.'));
+            p.forma += Marcador(p.marcas.size(), w.contains(u'.'));
         else
             p.forma += u"'\x01"_s + QString::number(p.marcas.size()) + u"\x01'"_s;
         p.marcas.push_back({t.ini, t.largo, numero});
@@ -95,18 +103,25 @@ Plantilla Forma(const QString& texto, const std::vector<Token>& tokens, bool num
     return p;
 }
 
-// The value a literal or number of the text binds.
+// The value a literal or number of the text binds. A number is read as SQLite reads it written, in any locale.
 ParametroTSql Valor(const QString& texto, const Marca& m) {
     ParametroTSql v;
     const QStringView t = QStringView(texto).mid(m.ini, m.largo);
     if (!m.numero) {
-        v.texto = t.mid(1, t.size() - 2).toString().replace(u"''"_s, u"'"_s);
-    } else if (t.contains(u'.')) {
+        v.texto = t.mid(1, t.size() - 2).toString();
+        if (v.texto.contains(u'\'')) v.texto.replace(u"''"_s, u"'"_s);
+        return v;
+    }
+    char cifras[kCifras];
+    const qsizetype n = t.size();
+    Q_ASSERT(n <= kCifras);
+    for (qsizetype i = 0; i < n; ++i) cifras[i] = static_cast<char>(t[i].unicode());
+    if (t.contains(u'.')) {
         v.clase = ParametroTSql::Clase::Real;
-        v.real = t.toDouble();
+        std::from_chars(cifras, cifras + n, v.real);
     } else {
         v.clase = ParametroTSql::Clase::Entero;
-        v.entero = t.toLongLong();
+        std::from_chars(cifras, cifras + n, v.entero);
     }
     return v;
 }
