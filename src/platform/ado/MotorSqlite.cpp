@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -390,6 +391,14 @@ sqlite3_stmt* MotorSqlite::Guardada(const QString& sentencia) {
         return nullptr;
     }
     if (!st) return nullptr;
+    // Only the literals' parameters ?n, n its place (a place no step of the batch uses has no name).
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+        const char* nombre = sqlite3_bind_parameter_name(st, i);
+        if (nombre && (nombre[0] != '?' || std::atoi(nombre + 1) != i)) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+    }
     if (guardadas_.size() >= 256) {
         for (sqlite3_stmt* vieja : std::as_const(guardadas_)) sqlite3_finalize(vieja);
         guardadas_.clear();
@@ -525,9 +534,9 @@ Resultado MotorSqlite::Ejecuta(const QString& sql) {
     }
     return EjecutaLote(lote, sesion_, [this, &lote](const PasoLote& paso, const QString& sentencia) {
         if (!paso.sqlParametros.isEmpty())
-            if (sqlite3_stmt* st = Guardada(paso.sqlParametros)) {
+            if (sqlite3_stmt* st = Guardada(paso.sqlParametros);
+                st && static_cast<size_t>(sqlite3_bind_parameter_count(st)) <= lote.parametros.size()) {
                 const int n = sqlite3_bind_parameter_count(st);
-                Q_ASSERT(static_cast<size_t>(n) <= lote.parametros.size());
                 for (int i = 0; i < n; ++i) Enlaza(st, i + 1, lote.parametros[static_cast<size_t>(i)]);
                 return Corre(st, &paso, true);
             }

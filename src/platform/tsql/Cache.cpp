@@ -103,6 +103,15 @@ Plantilla Forma(const QString& texto, const std::vector<Token>& tokens, bool num
     return p;
 }
 
+// Whether SQLite would read something of the step as a parameter of its own ("?", ":x", "@x", "$x"): the step
+// is then run as text, its literals written in it.
+bool TieneParametros(const QString& sql) {
+    for (const Token& t : Tokeniza(sql, false))
+        if (t.clase == Clase::Simbolo || t.clase == Clase::Palabra)
+            if (const QChar c = sql[t.ini]; c == u'?' || c == u':' || c == u'@' || c == u'$') return true;
+    return false;
+}
+
 // The value a literal or number of the text binds. A number is read as SQLite reads it written, in any locale.
 ParametroTSql Valor(const QString& texto, const Marca& m) {
     ParametroTSql v;
@@ -165,8 +174,8 @@ std::shared_ptr<const FormaTraducida> Analiza(LoteTSql lote, const std::vector<M
         if (marcas[n].numero && vistos[n] == 0) return nullptr;
     for (size_t i = 0; i < lote.pasos.size(); ++i) {
         PasoLote& p = lote.pasos[i];
-        if (p.clase != PasoLote::Clase::Sentencia || !p.cuenta || p.definicion || p.sql.contains(u'@') ||
-            marcas.size() > kMaximo)
+        if (p.clase != PasoLote::Clase::Sentencia || !p.cuenta || p.definicion || marcas.size() > kMaximo ||
+            TieneParametros(p.sql))
             continue;
         QString sql;
         qsizetype copiado = 0;

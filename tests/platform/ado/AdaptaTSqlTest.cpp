@@ -186,6 +186,8 @@ TEST_F(AdaptaTSqlEnSqlite, MismaFormaConOtrosValoresGuardaCadaValor) {
         "INSERT INTO V (Id, Texto) SELECT TOP 1 Id + 20, Texto FROM V WHERE Id < 3 ORDER BY 2 DESC",
         "UPDATE V SET Importe = Importe * 2 WHERE Id = 1",
         "UPDATE V SET Importe = Importe * 3 WHERE Id = 2",
+        "INSERT INTO V (Id, Texto) VALUES (7, 'q')",
+        "UPDATE V SET Texto = ? WHERE Id = 7 OR Texto = 'q'",
     };
     for (const char* sql : sentencias) cn.Execute(QString::fromUtf8(sql));
     Recordset rs;
@@ -196,10 +198,10 @@ TEST_F(AdaptaTSqlEnSqlite, MismaFormaConOtrosValoresGuardaCadaValor) {
         for (const Variant& v : fila) valores << (v.EsNull() ? QStringLiteral("NULL") : v.ATexto());
         filas << valores.join(u'|');
     }
-    EXPECT_EQ(
-        filas.join(u';').toStdString(),
-        std::string("1|a'b|2500|2024-12-26 10:30:00;2|x|900|2025-01-01 00:00:00;3|abc|NULL|NULL;"
-                    "4|abcd|NULL|NULL;5|02/01/2024|NULL|NULL;6|20240102|NULL|NULL;12|x|NULL|NULL;22|x|NULL|NULL"));
+    EXPECT_EQ(filas.join(u';').toStdString(),
+              std::string("1|a'b|2500|2024-12-26 10:30:00;2|x|900|2025-01-01 00:00:00;3|abc|NULL|NULL;"
+                          "4|abcd|NULL|NULL;5|02/01/"
+                          "2024|NULL|NULL;6|20240102|NULL|NULL;7|NULL|NULL|NULL;12|x|NULL|NULL;22|x|NULL|NULL"));
 }
 
 }  // namespace
