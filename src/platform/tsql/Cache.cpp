@@ -207,10 +207,13 @@ std::shared_ptr<const FormaTraducida> Busca(QHash<QString, std::shared_ptr<const
 
 LoteTSql CacheTSql::Traduce(const QString& texto) {
     if (texto.contains(u'\x01')) return TraduceLote(texto);
-    const std::vector<Token> tokens = Tokeniza(texto, false);
-    for (const Token& t : tokens)
-        if (t.clase == Clase::Literal && (t.largo < 2 || texto[t.ini + t.largo - 1] != u'\''))
-            return TraduceLote(texto);  // unclosed
+    std::vector<Token> tokens;
+    try {
+        // A literal left open ("'a''" ends in a doubled quote, not a closing one) has no shape.
+        tokens = Tokeniza(texto, true);
+    } catch (const ErrorMotor&) {
+        return TraduceLote(texto);  // the text's own error
+    }
     std::shared_ptr<const FormaTraducida> forma;
     Plantilla plantilla;
     try {

@@ -291,6 +291,8 @@ const Caso kCorpus[] = {
      "BEGIN TRANSACTION \r\r\rINSERT INTO AUX_ERR (Proceso, Fecha, Error, SQL) VALUES ('P1', '01/02/2026', 5, "
      "'a''b')\r\rCOMMIT TRANSACTION",
      "select  top 1 * from AUX_ERR  with(nolock) ", "P1|01/02/2026|5|a'b"},
+    // Statements kept by their shape: the text's own errors.
+    {"literal sin cerrar que termina en comillas dobladas", "", "SELECT 'a''", "!105"},
 };
 
 // Constructs the embedded server refuses, by name, before running any of the batch.
