@@ -1,7 +1,9 @@
 // What the database layer costs over SQLite itself: on a 100,000-row table of articles, a 1,000-row record set in
 // the order of an indexed column, 10,000 single-row lookups by key and 1,000 inserts in one transaction, each
 // through Connection/Recordset (T-SQL text) and through the SQLite C API with the same statements in SQLite's
-// dialect, the direct side also copying every value out. Every column varies from row to row.
+// dialect, the direct side also copying every value out. Every column varies from row to row. Last, 20,000
+// single-row INSERT statements into a table the layer created (money, int, datetime and varchar columns), beside
+// the C API's one prepared insert into a plain table of the same declared types, each in one transaction.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -207,12 +209,81 @@ void BM_Altas1000_Directo(benchmark::State& estado) {
     sqlite3_close(db);
 }
 
+constexpr int kVentas = 20000;
+
+// The sale's values, all varying: an amount in cents, a quantity, a minute of a year, a name.
+double Importe(int i) {
+    return (i % 10000) / 100.0;
+}
+QString Fecha(int i) {
+    // Written as the system writes a date, from a day and a minute without asking the time zone.
+    const QDate dia = QDate(2024, 1, 1).addDays(i / 1440);
+    return dia.toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(" %1:%2").arg(i % 1440 / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+}
+QString Nombre(int i) {
+    return QStringLiteral("Cliente %1").arg(i % 997);
+}
+
+void BM_Ventas20000_Capa(benchmark::State& estado) {
+    Connection cn;
+    cn.Open(kCadena);
+    static bool creada = false;
+    if (!creada)
+        cn.Execute(
+            QStringLiteral("CREATE TABLE VENTAS (Importe money, Cantidad int, Fecha datetime, Nombre varchar(40))"));
+    creada = true;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        cn.Execute(QStringLiteral("DELETE FROM VENTAS"));
+        estado.ResumeTiming();
+        cn.BeginTrans();
+        for (int i = 0; i < kVentas; ++i)
+            cn.Execute(QStringLiteral("INSERT INTO VENTAS (Importe, Cantidad, Fecha, Nombre) VALUES (%1, %2, '%3', "
+                                      "'%4')")
+                           .arg(QString::number(Importe(i), 'f', 2), QString::number(i % 50), Fecha(i), Nombre(i)));
+        cn.CommitTrans();
+    }
+}
+
+void BM_Ventas20000_Directo(benchmark::State& estado) {
+    sqlite3* db = AbreDirecto();
+    sqlite3_exec(db,
+                 "DROP TABLE IF EXISTS VENTAS_DIRECTO; CREATE TABLE VENTAS_DIRECTO (Importe money, Cantidad int, "
+                 "Fecha datetime, Nombre varchar(40))",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO VENTAS_DIRECTO (Importe, Cantidad, Fecha, Nombre) VALUES (?, ?, ?, ?)", -1, &st,
+                       nullptr);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM VENTAS_DIRECTO", nullptr, nullptr, nullptr);
+        estado.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kVentas; ++i) {
+            const QByteArray fecha = Fecha(i).toUtf8();
+            const QByteArray nombre = Nombre(i).toUtf8();
+            sqlite3_bind_double(st, 1, Importe(i));
+            sqlite3_bind_int(st, 2, i % 50);
+            sqlite3_bind_text(st, 3, fecha.constData(), static_cast<int>(fecha.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 4, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_DONE) estado.SkipWithError("insert");
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 BENCHMARK(BM_Recordset1000_Capa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Recordset1000_Directo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Busquedas10000_Capa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Busquedas10000_Directo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Altas1000_Capa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Altas1000_Directo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ventas20000_Capa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ventas20000_Directo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

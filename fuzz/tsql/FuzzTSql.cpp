@@ -1,5 +1,6 @@
 // Fuzzes the T-SQL translator through TraduceTSql, the whole batch as the embedded server runs it. Any text: the
-// translator ends, and its output is at most a fixed multiple of its input. Statements composed from the system's kinds
+// translator ends, its output is at most a fixed multiple of its input, and the translation kept by the text's
+// shape is the text's own. Statements composed from the system's kinds
 // of statement around fuzzed literals and bracketed names: each literal and each name comes out with its content
 // unchanged, and no output statement leaves a literal, a bracketed name or a parenthesis open.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -70,6 +71,31 @@ void TextoCualquiera(const QString& texto) {
     }
 }
 
+// The translation kept by the text's shape, its literals and numbers put back, is the text's own translation, or
+// both refuse the text.
+void LaFormaDaLaMismaTraduccion(const QString& texto) {
+    auto pasos = [](const LoteTSql& lote) {
+        QStringList sql;
+        for (const PasoLote& p : lote.pasos) sql << p.sql;
+        return sql.join(u'\n');
+    };
+    QString directa, guardada;
+    bool directaFalla = false, guardadaFalla = false;
+    try {
+        directa = pasos(TraduceLote(texto));
+    } catch (const ErrorMotor&) {
+        directaFalla = true;
+    }
+    try {
+        CacheTSql cache;
+        guardada = pasos(cache.Traduce(texto));
+    } catch (const ErrorMotor&) {
+        guardadaFalla = true;
+    }
+    EXIGE(directaFalla == guardadaFalla && directa == guardada, "\"%s\" -> \"%s\" by its shape, \"%s\" itself",
+          qPrintable(texto), qPrintable(guardada), qPrintable(directa));
+}
+
 void SentenciasCompuestas(FuzzedDataProvider& datos) {
     QString texto;
     QStringList literales, nombres;
@@ -121,7 +147,9 @@ void SentenciasCompuestas(FuzzedDataProvider& datos) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t largo) {
     EntornoFuzz::Uno().Reinicia();
-    TextoCualquiera(QString::fromUtf8(reinterpret_cast<const char*>(bytes), qsizetype(largo)));
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(bytes), qsizetype(largo));
+    TextoCualquiera(texto);
+    LaFormaDaLaMismaTraduccion(texto);
     FuzzedDataProvider datos(bytes, largo);
     SentenciasCompuestas(datos);
     return 0;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -189,6 +190,22 @@ void Enlaza(sqlite3_stmt* st, int i, const Variant& v) {
     }
 }
 
+// A literal of the statement's text, bound as SQLite would have read it written.
+void Enlaza(sqlite3_stmt* st, int i, const ParametroTSql& p) {
+    switch (p.clase) {
+        case ParametroTSql::Clase::Entero:
+            sqlite3_bind_int64(st, i, p.entero);
+            break;
+        case ParametroTSql::Clase::Real:
+            sqlite3_bind_double(st, i, p.real);
+            break;
+        case ParametroTSql::Clase::Texto: {
+            const QByteArray t = p.texto.toUtf8();
+            sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
 QString Entrecomilla(const QString& nombre) {
     return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
@@ -336,6 +353,8 @@ void MotorSqlite::FijaBaseDeDatos(const QString& nombre) {
 void MotorSqlite::Cierra() {
     claves_.clear();
     sesion_.OlvidaBase();
+    for (sqlite3_stmt* st : std::as_const(guardadas_)) sqlite3_finalize(st);
+    guardadas_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -359,6 +378,34 @@ sqlite3_stmt* MotorSqlite::Prepara(const QString& sentencia) {
     const int rc = sqlite3_prepare_v2(db_, texto.constData(), static_cast<int>(texto.size()), &st, nullptr);
     if (rc != SQLITE_OK) Falla(rc);
     return st;  // nullptr for a text of comments only
+}
+
+// The kept statement of a text with parameters, prepared on its first use; nullptr when SQLite does not take
+// it so (a parameter where its grammar wants a constant): the text with its literals is run instead.
+sqlite3_stmt* MotorSqlite::Guardada(const QString& sentencia) {
+    if (sqlite3_stmt* st = guardadas_.value(sentencia)) return st;
+    const QByteArray texto = sentencia.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db_, texto.constData(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st) return nullptr;
+    // Only the literals' parameters ?n, n its place (a place no step of the batch uses has no name).
+    for (int i = 1; i <= sqlite3_bind_parameter_count(st); ++i) {
+        const char* nombre = sqlite3_bind_parameter_name(st, i);
+        if (nombre && (nombre[0] != '?' || std::atoi(nombre + 1) != i)) {
+            sqlite3_finalize(st);
+            return nullptr;
+        }
+    }
+    if (guardadas_.size() >= 256) {
+        for (sqlite3_stmt* vieja : std::as_const(guardadas_)) sqlite3_finalize(vieja);
+        guardadas_.clear();
+    }
+    guardadas_.insert(sentencia, st);
+    return st;
 }
 
 // An expression column's type as the server reports it: COUNT int, SUM of a money column money, CONVERT its
@@ -400,7 +447,16 @@ bool MotorSqlite::EsClave(const QString& tabla, const QString& columna) {
 
 // Steps a prepared statement to its end: its rows when it has columns, else the rows it changed. The step it
 // runs for names the types of its expression columns.
-Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso) {
+Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guardada) {
+    // A kept statement is reset for its next use, its values let go; any other is finalized.
+    auto suelta = [st, guardada] {
+        if (!guardada) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
     Resultado r;
     const int columnas = sqlite3_column_count(st);
     r.tieneFilas = columnas > 0;
@@ -455,7 +511,7 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso) {
     }
     if (rc != SQLITE_DONE) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_finalize(st);
+        suelta();
         throw ErrorMotor(ErroresDeSqlite(rc & 0xff, mensaje, destino_.origen));
     }
     for (int i = 0; i < columnas; ++i) {
@@ -463,7 +519,7 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso) {
         if (c.tipo == 0) c.tipo = ado::adVarWChar, c.tamano = 4000;
     }
     if (!r.tieneFilas) r.afectados = sqlite3_stmt_readonly(st) || (paso && !paso->cuenta) ? -1 : sqlite3_changes(db_);
-    sqlite3_finalize(st);
+    suelta();
     return r;
 }
 
@@ -477,7 +533,16 @@ Resultado MotorSqlite::Ejecuta(const QString& sql) {
             if (error.Source.isEmpty()) error.Source = destino_.origen;
         throw;
     }
-    return EjecutaLote(lote, sesion_, [this](const PasoLote& paso, const QString& sentencia) {
+    return EjecutaLote(lote, sesion_, [this, &lote](const PasoLote& paso, const QString& sentencia) {
+        // The kept statement serves while the runner sends the step as translated (an INSERT without a column
+        // list into an IDENTITY table comes completed with its columns, and runs as text).
+        if (!paso.sqlParametros.isEmpty() && sentencia == paso.sql)
+            if (sqlite3_stmt* st = Guardada(paso.sqlParametros);
+                st && static_cast<size_t>(sqlite3_bind_parameter_count(st)) <= lote.parametros.size()) {
+                const int n = sqlite3_bind_parameter_count(st);
+                for (int i = 0; i < n; ++i) Enlaza(st, i + 1, lote.parametros[static_cast<size_t>(i)]);
+                return Corre(st, &paso, true);
+            }
         sqlite3_stmt* st = Prepara(sentencia);
         if (!st) return Resultado{};
         if (sentencia == u"COMMIT") {

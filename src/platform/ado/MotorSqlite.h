@@ -1,6 +1,7 @@
 // The embedded engine: a server is a folder, a database the file <name>.db in it (or one Jet file), reached
 // through the SQLite library with the project's collation and functions registered and the T-SQL translator on
-// the way in (its translation kept per text). Each statement is prepared for its run.
+// the way in (its translation kept by the text's shape). An INSERT, UPDATE or DELETE keeps its prepared statement,
+// the text's values bound to it; any other statement is prepared for its run.
 #pragma once
 
 #include <QDateTime>
@@ -40,7 +41,8 @@ class MotorSqlite : public Motor {
     [[noreturn]] void Falla(int rc);
     [[noreturn]] void DeshaceTrasFallo(int rc);
     sqlite3_stmt* Prepara(const QString& sentencia);
-    Resultado Corre(sqlite3_stmt* st, const PasoLote* paso = nullptr);
+    sqlite3_stmt* Guardada(const QString& sentencia);
+    Resultado Corre(sqlite3_stmt* st, const PasoLote* paso = nullptr, bool guardada = false);
     void TipoDeExpresion(const PasoLote& paso, int i, Columna& c);
     bool EsClave(const QString& tabla, const QString& columna);
 
@@ -50,6 +52,7 @@ class MotorSqlite : public Motor {
     long tiempoEspera_ = 30;
     QHash<QString, bool> claves_;  // "table.column" -> part of the primary key
     CacheTSql traducciones_;
+    QHash<QString, sqlite3_stmt*> guardadas_;  // by their text with parameters
     SesionTSql sesion_;
 };
 

@@ -59,8 +59,31 @@ void DesdeMilis(long long ms, Fecha& f) {
 
 // The one form dates are stored in: "yyyy-mm-dd hh:mi:ss.mmm", which sorts as the dates do.
 int Canonica(const Fecha& f, char* salida) {
-    return std::snprintf(salida, 24, "%04d-%02d-%02d %02d:%02d:%02d.%03d", f.anio, f.mes, f.dia, f.hora, f.minuto,
-                         f.segundo, f.milis);
+    const bool enRango = f.anio >= 0 && f.anio <= 9999 && f.mes >= 0 && f.mes <= 99 && f.dia >= 0 && f.dia <= 99 &&
+                         f.hora >= 0 && f.hora <= 99 && f.minuto >= 0 && f.minuto <= 99 && f.segundo >= 0 &&
+                         f.segundo <= 99 && f.milis >= 0 && f.milis <= 999;
+    if (!enRango)
+        return std::snprintf(salida, 24, "%04d-%02d-%02d %02d:%02d:%02d.%03d", f.anio, f.mes, f.dia, f.hora, f.minuto,
+                             f.segundo, f.milis);
+    // Written digit by digit: every stored date passes here, and the formatted print was most of a date's write.
+    auto cifras = [&salida](int v, int n, int desde) {
+        for (int k = desde + n - 1; k >= desde; --k, v /= 10) salida[k] = static_cast<char>('0' + v % 10);
+    };
+    cifras(f.anio, 4, 0);
+    salida[4] = '-';
+    cifras(f.mes, 2, 5);
+    salida[7] = '-';
+    cifras(f.dia, 2, 8);
+    salida[10] = ' ';
+    cifras(f.hora, 2, 11);
+    salida[13] = ':';
+    cifras(f.minuto, 2, 14);
+    salida[16] = ':';
+    cifras(f.segundo, 2, 17);
+    salida[19] = '.';
+    cifras(f.milis, 3, 20);
+    salida[23] = '\0';
+    return 23;
 }
 
 namespace {

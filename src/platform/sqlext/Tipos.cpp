@@ -126,9 +126,13 @@ Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
     }
     if (precision < 1 || precision > 38 || escala < 0 || escala > precision) return Escala::TipoInvalido;
     double escalado = d * std::pow(10.0, escala);
-    char cifras[64];
-    std::snprintf(cifras, sizeof cifras, "%.15g", escalado);
-    escalado = std::round(std::strtod(cifras, nullptr));
+    // Fifteen digits of the scaled value, rounded: what the server's decimal keeps of it. A whole number of at
+    // most fifteen digits is its own fifteen digits, without writing it out (every write of a money value asks).
+    if (std::fabs(escalado) >= 1e15 || escalado != std::floor(escalado)) {
+        char cifras[64];
+        std::snprintf(cifras, sizeof cifras, "%.15g", escalado);
+        escalado = std::round(std::strtod(cifras, nullptr));
+    }
     if (std::fabs(escalado) >= std::pow(10.0, precision)) return Escala::Desborda;
     r = escalado / std::pow(10.0, escala);
     return Escala::Cabe;

@@ -82,24 +82,43 @@ struct PasoLote {
     QStringList columnas;
     CambioDeRestriccion restriccion;
     QList<TipoDeAlias> alias;
+    // sql with the text's literals as parameters ?n, the lote's parametros[n - 1] their values: an INSERT,
+    // UPDATE or DELETE of a text kept by its shape. Empty when the literals are written in sql only.
+    QString sqlParametros;
+};
+
+// A literal of the text, bound to its parameter: a string without its quotes, an integer or a decimal number.
+struct ParametroTSql {
+    enum class Clase { Texto, Entero, Real };
+    Clase clase = Clase::Texto;
+    QString texto;
+    qint64 entero = 0;
+    double real = 0;
 };
 
 struct LoteTSql {
     std::vector<PasoLote> pasos;
+    std::vector<ParametroTSql> parametros;
 };
 
 // The batch translated. Raises ErrorMotor with the server's error for an unclosed literal, name or comment,
 // and with ErrorNoAdmite for a construct the embedded server does not support: nothing of the batch runs.
 LoteTSql TraduceLote(const QString& texto);
 
+namespace tsql {
+struct FormaTraducida;
+}
+
 // Translations kept by the shape of their text: each literal stands apart, so a statement sent again with
-// other values is not translated again. Raises as TraduceLote does.
+// other values is not translated again; in an INSERT, UPDATE or DELETE the numbers too, and its steps get their
+// text with parameters, so that the engine's prepared statement serves every value. Raises as TraduceLote does.
 class CacheTSql {
   public:
     LoteTSql Traduce(const QString& texto);
 
   private:
-    QHash<QString, std::shared_ptr<const LoteTSql>> lotes_;
+    // nullptr: the shape does not translate apart from its values.
+    QHash<QString, std::shared_ptr<const tsql::FormaTraducida>> formas_;
 };
 
 // The translation of a batch as one text, its steps one a line: what a fuzzer or a reader checks. Raises as

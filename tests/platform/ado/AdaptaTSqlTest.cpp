@@ -170,4 +170,38 @@ TEST_F(AdaptaTSqlEnSqlite, LoteDeTransaccionSeConfirmaOSeDeshace) {
     EXPECT_EQ(filas[0][1].ATexto(), QStringLiteral("a'b"));
 }
 
+// Statements of one shape with other values, each sent alone: every value is stored as its own text says, where the
+// number is a column's place, a type's length or a literal's quote.
+TEST_F(AdaptaTSqlEnSqlite, MismaFormaConOtrosValoresGuardaCadaValor) {
+    cn.Open(Cadena());
+    cn.Execute(QStringLiteral("CREATE TABLE V (Id int, Texto varchar(10), Importe money, Fecha datetime)"));
+    const char* const sentencias[] = {
+        "INSERT INTO V (Id, Texto, Importe, Fecha) VALUES (1, 'a''b', 12.50, '20241226 10:30')",
+        "INSERT INTO V (Id, Texto, Importe, Fecha) VALUES (2, N'x', 3, '20250101 00:00')",
+        "INSERT INTO V (Id, Texto) VALUES (3, CONVERT(varchar(3), 'abcdef'))",
+        "INSERT INTO V (Id, Texto) VALUES (4, CONVERT(varchar(4), 'abcdef'))",
+        "INSERT INTO V (Id, Texto) VALUES (5, CONVERT(varchar(10), CAST('20240102' AS datetime), 103))",
+        "INSERT INTO V (Id, Texto) VALUES (6, CONVERT(varchar(10), CAST('20240102' AS datetime), 112))",
+        "INSERT INTO V (Id, Texto) SELECT TOP 1 Id + 10, Texto FROM V WHERE Id < 3 ORDER BY 1 DESC",
+        "INSERT INTO V (Id, Texto) SELECT TOP 1 Id + 20, Texto FROM V WHERE Id < 3 ORDER BY 2 DESC",
+        "UPDATE V SET Importe = Importe * 2 WHERE Id = 1",
+        "UPDATE V SET Importe = Importe * 3 WHERE Id = 2",
+        "INSERT INTO V (Id, Texto) VALUES (7, 'q')",
+        "UPDATE V SET Texto = ? WHERE Id = 7 OR Texto = 'q'",
+    };
+    for (const char* sql : sentencias) cn.Execute(QString::fromUtf8(sql));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Id, Texto, Importe * 100, CONVERT(varchar(19), Fecha, 120) FROM V ORDER BY Id"), cn);
+    QStringList filas;
+    for (const QList<Variant>& fila : rs.GetRows()) {
+        QStringList valores;
+        for (const Variant& v : fila) valores << (v.EsNull() ? QStringLiteral("NULL") : v.ATexto());
+        filas << valores.join(u'|');
+    }
+    EXPECT_EQ(filas.join(u';').toStdString(),
+              std::string("1|a'b|2500|2024-12-26 10:30:00;2|x|900|2025-01-01 00:00:00;3|abc|NULL|NULL;"
+                          "4|abcd|NULL|NULL;5|02/01/"
+                          "2024|NULL|NULL;6|20240102|NULL|NULL;7|NULL|NULL|NULL;12|x|NULL|NULL;22|x|NULL|NULL"));
+}
+
 }  // namespace

@@ -455,6 +455,8 @@ const Caso kCorpus[] = {
      "CREATE TABLE T (a int)\r\nUSE corpus\r\nPRINT 'cargando'\r\nUPDATE STATISTICS T\r\nCHECKPOINT\r\n"
      "RAISERROR('aviso', 10, 1)\r\nINSERT INTO T VALUES (1)",
      "SELECT a FROM T", "1"},
+    // Statements kept by their shape: the text's own errors.
+    {"literal sin cerrar que termina en comillas dobladas", "", "SELECT 'a''", "!105"},
 };
 
 // Constructs the embedded server refuses, by name, before running any of the batch.
