@@ -30,6 +30,11 @@ const Equivalencia kEquivalencias[] = {
      "Invalid object name '%1'."},
     {"(\\d+ values for \\d+ columns|has \\d+ columns but \\d+ values were supplied)", 0, 213, Err::ErrorSentencia,
      "21S01", "Column name or number of supplied values does not match table definition."},
+    // SQLite finds a foreign key to columns that are no key of their table when it reads it, the server when the
+    // key is made.
+    {"foreign key mismatch - \"(.+?)\" referencing \"(.+?)\"", 0, 1776, Err::ErrorSentencia, "42000",
+     "There are no primary or candidate keys in the referenced table 'dbo.%2' that match the referencing column list "
+     "in the foreign key 'FK__%1__%2'."},
     {"no such column: (\\S+)", 0, 207, Err::ErrorSentencia, "42S22", "Invalid column name '%1'."},
     {"has no column named (\\S+)", 0, 207, Err::ErrorSentencia, "42S22", "Invalid column name '%1'."},
     {"ambiguous column name: (\\S+)", 0, 209, Err::ErrorSentencia, "42000", "Ambiguous column name '%1'."},

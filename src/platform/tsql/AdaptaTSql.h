@@ -27,24 +27,24 @@ struct TipoColumna {
 // One step of a translated batch.
 struct PasoLote {
     enum class Clase {
-        Sentencia,    // sql runs
-        Si,           // sql gives one row whose first value is 1 or 0; on 0 the batch goes on at destino
-        Salta,        // the batch goes on at destino
-        Declara,      // variables[0] is declared, NULL until assigned
-        Asigna,       // sql's last row (if any) is assigned to variables, in column order
-        Opcion,       // SET XACT_ABORT or NOCOUNT (variables[0]): valor; SET IDENTITY_INSERT (variables[1] the
-                      // table); or, with sql, what the connection keeps (SET DATEFORMAT, USE): sql runs, its rows
-                      // dropped
-        Tipos,        // sql reads a table's columns (PRAGMA table_info): its integer and decimal columns get their
-                      // triggers again, after a column of it is dropped
-        Mensaje,      // sql gives one row whose first value, unless NULL, is an informational message: PRINT's, or
-                      // (valor) RAISERROR's up to severity 10
-        Restriccion,  // ALTER TABLE tabla's constraints change as restriccion says (sql: the constraint, in SQLite)
-        Vista,        // sql reads the view variables[0] just made: when it fails, the view goes
-        TipoAlias,    // the alias type variables[0] is made: base type variables[1], NOT NULL when valor; with no
-                      // base type it goes (valor: IF EXISTS)
-        ConAlias,     // sql is a T-SQL statement declaring columns of the alias types in alias: translated and run
-                      // with their base types written in
+        Sentencia,     // sql runs
+        Si,            // sql gives one row whose first value is 1 or 0; on 0 the batch goes on at destino
+        Salta,         // the batch goes on at destino
+        Declara,       // variables[0] is declared, NULL until assigned
+        Asigna,        // sql's last row (if any) is assigned to variables, in column order
+        Opcion,        // SET XACT_ABORT or NOCOUNT (variables[0]): valor; SET IDENTITY_INSERT (variables[1] the
+                       // table); or, with sql, what the connection keeps (SET DATEFORMAT, USE): sql runs, its rows
+                       // dropped
+        Tipos,         // sql reads a table's columns (PRAGMA table_info): its integer and decimal columns get their
+                       // triggers again, after a column of it is dropped
+        Mensaje,       // sql gives one row whose first value, unless NULL, is an informational message: PRINT's, or
+                       // (valor) RAISERROR's up to severity 10
+        Restriccion,   // ALTER TABLE tabla's constraints change as restriccion says (sql: the constraint, in SQLite)
+        Comprobacion,  // sql reads what was just made, variables[1] (VIEW, TABLE) variables[0]: when it fails, it goes
+        TipoAlias,     // the alias type variables[0] is made: base type variables[1], NOT NULL when valor; with no
+                       // base type it goes (valor: IF EXISTS)
+        ConAlias,      // sql is a T-SQL statement declaring columns of the alias types in alias: translated and run
+                       // with their base types written in
     };
     // What ALTER TABLE does to a table's constraints.
     struct CambioDeRestriccion {

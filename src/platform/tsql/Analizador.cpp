@@ -179,7 +179,12 @@ class Analizador {
         lote_.pasos.push_back(std::move(p));
         // The server refuses a view over what does not exist: the view is read once made, and goes if it fails.
         if (!t.vista.isEmpty())
-            Agrega(PasoLote::Clase::Vista, u"SELECT * FROM "_s + Entrecomilla(t.vista) + u" LIMIT 0"_s, {t.vista});
+            Agrega(PasoLote::Clase::Comprobacion, u"SELECT * FROM "_s + Entrecomilla(t.vista) + u" LIMIT 0"_s,
+                   {t.vista, u"VIEW"_s});
+        // Nor a foreign key to columns that are no key of the table referred to: SQLite finds it on reading them.
+        if (!t.claves.isEmpty())
+            Agrega(PasoLote::Clase::Comprobacion, u"PRAGMA foreign_key_check("_s + Entrecomilla(t.claves) + u')',
+                   {t.claves, u"TABLE"_s});
         for (const QString& d : t.despues) {
             PasoLote extra;
             extra.sql = d;
@@ -639,7 +644,9 @@ QStringList AdaptaTSql(const QString& texto) {
     const LoteTSql lote = TraduceLote(texto);
     QStringList sentencias;
     for (const PasoLote& p : lote.pasos) {
-        if (p.clase == PasoLote::Clase::Opcion && p.sql.isEmpty()) continue;
+        // What only checks a definition just made is not the statement's.
+        if ((p.clase == PasoLote::Clase::Opcion && p.sql.isEmpty()) || p.clase == PasoLote::Clase::Comprobacion)
+            continue;
         if (p.clase != PasoLote::Clase::Sentencia && p.clase != PasoLote::Clase::Opcion)
             NoAdmite(QStringLiteral("IF, DECLARE, variables ni DROP COLUMN en este camino"));
         if (!p.sql.trimmed().isEmpty()) sentencias << p.sql;

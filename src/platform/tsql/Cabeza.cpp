@@ -44,6 +44,9 @@ void Traductor::TraduceCabeza() {
         const qsizetype k = Sig(primera_ + 1);
         if (Es(k, "TABLE"_L1)) {
             TraduceCabezaDeTabla(k);
+            if (tipo_ == Tipo::CreaTabla && !temporal_)
+                for (qsizetype j = k; j < hasta_; j = Sig(j + 1))
+                    if (Es(j, "REFERENCES"_L1)) claves = tablaPlana_;
         } else if (Es(k, "VIEW"_L1) || Es(k, "INDEX"_L1) || Es(k, "UNIQUE"_L1) || Es(k, "CLUSTERED"_L1) ||
                    Es(k, "NONCLUSTERED"_L1)) {
             if (Es(primera_, "ALTER"_L1)) NoAdmite(QStringLiteral("ALTER %1").arg(Texto(k).toString().toUpper()));

@@ -61,7 +61,8 @@ bool TerminaSoloLaSentencia(const ErrorMotor& e) {
     if (e.errores.isEmpty()) return false;
     const long n = e.errores.front().NativeError;
     return n == 2627 || n == 2601 || n == 547 || n == 515 || n == 8152 || n == 544 || n == 8101 || n == 8106 ||
-           n == 8107 || n == 1505 || n == 1779 || n == 1781 || n == 1752 || n == 3728 || n == 219 || n == 50000;
+           n == 8107 || n == 1505 || n == 1779 || n == 1781 || n == 1752 || n == 3728 || n == 219 || n == 50000 ||
+           n == 1776;
 }
 
 // The steps the runner completes with the schema as it is: true when p was one, now done.
@@ -80,12 +81,18 @@ bool CompletaPaso(const PasoLote& p, SesionTSql& sesion, const Corre& corre) {
         case PasoLote::Clase::ConAlias:
             EjecutaLote(TraduceLote(ConTiposAlias(p, corre)), sesion, corre);
             return true;
-        case PasoLote::Clase::Vista:
+        case PasoLote::Clase::Comprobacion:
+            Q_ASSERT(p.variables.size() == 2);  // the object and its kind
             try {
                 corre(p, p.sql);
-            } catch (const ErrorMotor&) {
-                corre(p, u"DROP VIEW "_s + Entrecomilla(p.variables.value(0)));
-                throw;
+            } catch (const ErrorMotor& e) {
+                corre(p, u"DROP "_s + p.variables[1] + u' ' + Entrecomilla(p.variables[0]));
+                if (p.variables[1] == u"VIEW") throw;
+                throw ErrorMotor(e.errores + QList<ErrorProveedor>{{Err::ErrorSentencia,
+                                                                    u"Could not create constraint or index. See "
+                                                                    u"previous errors."_s,
+                                                                    QString(), u"42000"_s, 1750}},
+                                 e.numero);
             }
             return true;
         default:

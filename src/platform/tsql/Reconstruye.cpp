@@ -162,10 +162,11 @@ QString NuevaDefinicion(const QString& sql, const PasoLote& paso) {
     return sql.left(cierre) + u", "_s + paso.sql + sql.mid(cierre);
 }
 
-// A foreign key of the table that rows there break: the server's 547, naming the table and column referenced.
-void CompruebaClavesForaneas(const QString& tabla, const QString& restriccion, const Corre& corre) {
+// A foreign key of the table that rows there break: the server's 547, naming the table and column referenced,
+// when the rows are to be checked. Reading the keys also finds one to columns that are no key of their table.
+void CompruebaClavesForaneas(const QString& tabla, const QString& restriccion, bool filas, const Corre& corre) {
     const Resultado r = corre(PasoLote{}, u"PRAGMA foreign_key_check("_s + Entrecomilla(tabla) + u')');
-    if (r.filas.isEmpty()) return;
+    if (r.filas.isEmpty() || !filas) return;
     const QString padre = r.filas.front().value(2).ATexto();
     const long clave = r.filas.front().value(3).ALargo();
     QString columna;
@@ -189,6 +190,11 @@ QList<ErrorProveedor> ErroresDeCopia(const ErrorMotor& e, const PasoLote& paso, 
         return {Error(1505, QStringLiteral("The CREATE UNIQUE INDEX statement terminated because a duplicate key was "
                                            "found for the object name 'dbo.%1' and the index name '%2'.")
                                 .arg(paso.tabla, nombre)),
+                Error(1750, u"Could not create constraint or index. See previous errors."_s)};
+    if (nativo == 1776)
+        return {Error(1776, QStringLiteral("There are no primary or candidate keys in the referenced table '%1' that "
+                                           "match the referencing column list in the foreign key '%2'.")
+                                .arg(texto.section(u'\'', 1, 1), nombre)),
                 Error(1750, u"Could not create constraint or index. See previous errors."_s)};
     if (texto.contains(u"more than one primary key"_s))
         return {Error(1779, QStringLiteral("Table '%1' already has a primary key defined on it.").arg(paso.tabla)),
@@ -242,8 +248,8 @@ void Reconstruye(const PasoLote& paso, const Definicion& d, const QString& nueva
         if (!secuencia.filas.isEmpty())
             corre(paso, u"UPDATE sqlite_sequence SET seq = max(seq, "_s + secuencia.filas.front().value(0).ATexto() +
                             u") WHERE name = "_s + LiteralSql(d.nombre));
-        if (paso.restriccion.clase == u"FOREIGN KEY" && paso.restriccion.compruebaFilas)
-            CompruebaClavesForaneas(d.nombre, paso.restriccion.nombre, corre);
+        if (paso.restriccion.clase == u"FOREIGN KEY")
+            CompruebaClavesForaneas(d.nombre, paso.restriccion.nombre, paso.restriccion.compruebaFilas, corre);
         corre(paso, u"RELEASE tsql_reconstruye"_s);
     } catch (const ErrorMotor& e) {
         corre(PasoLote{}, u"PRAGMA ignore_check_constraints = OFF"_s);
@@ -276,7 +282,8 @@ void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& co
         case Accion::Controla:
             sesion.sinControl.removeAll(tabla);
             if (sesion.sinControl.isEmpty()) FijaClavesForaneas(true, corre);
-            if (paso.restriccion.compruebaFilas) CompruebaClavesForaneas(d.nombre, paso.restriccion.nombre, corre);
+            if (paso.restriccion.compruebaFilas)
+                CompruebaClavesForaneas(d.nombre, paso.restriccion.nombre, true, corre);
             return;
         default:
             Reconstruye(paso, d, NuevaDefinicion(d.sql, paso), corre);

@@ -41,6 +41,7 @@ class Traductor {
     QStringList columnasPaso;
     PasoLote::CambioDeRestriccion restriccion;
     QString vista;
+    QString claves;  // CREATE TABLE with REFERENCES: the table, whose foreign keys are read once it is made
     QList<PasoLote::TipoDeAlias> alias;
 
   private:

@@ -290,6 +290,13 @@ const Caso kCorpus[] = {
      CLI_VTA "INSERT INTO VTA VALUES (10, 2); ALTER TABLE VTA WITH NOCHECK ADD CONSTRAINT FK_VTA_CLI FOREIGN KEY "
              "(Cli) REFERENCES CLI (Id)",
      "SELECT Nro, Cli FROM VTA", "10|2"},
+    {"clave foranea agregada a columnas que no son clave",
+     CLI_VTA "ALTER TABLE CLI WITH NOCHECK ADD CONSTRAINT FK_CLI_VTA FOREIGN KEY (Id) REFERENCES VTA (Nro)", "",
+     "!1776 There are no primary or candidate keys in the referenced table 'dbo.VTA' that match the referencing "
+     "column list in the foreign key 'FK_CLI_VTA'."},
+    {"tabla con clave foranea a columnas que no son clave",
+     "CREATE TABLE C (Id varchar(5)); CREATE TABLE P (c varchar(5) REFERENCES C (Id)); CREATE TABLE P (c int)", "",
+     "!1776"},
     {"check agregado a filas que lo violan",
      CLI_VTA "INSERT INTO VTA VALUES (0, 1); ALTER TABLE VTA ADD CONSTRAINT CK_VTA CHECK (Nro > 0)", "", "!547"},
     {"clave primaria agregada a duplicados",
