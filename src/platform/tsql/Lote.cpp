@@ -109,6 +109,36 @@ void AnotaMensaje(const PasoLote& p, const Resultado& r, QList<ErrorProveedor>& 
     mensajes.push_back({0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0});
 }
 
+// A table's integer and decimal columns, read by the step (r), given their triggers again as the translator gives
+// them to a definition.
+void RehaceTipos(const PasoLote& p, const Resultado& r, const Corre& corre) {
+    QStringList columnas;
+    for (const QList<Variant>& fila : r.filas) {
+        if (fila.size() < 3) continue;
+        const QString tipo = fila[2].ATexto().trimmed();
+        if (!EsTipoExacto(tipo.section(u'(', 0, 0).trimmed())) continue;
+        columnas << u'[' + fila[1].ATexto().replace(u"]"_s, u"]]"_s) + u"] "_s + tipo;
+    }
+    if (columnas.isEmpty()) return;
+    const LoteTSql definicion =
+        TraduceLote(u"CREATE TABLE ["_s + QString(p.variables.value(0)).replace(u"]"_s, u"]]"_s) + u"] ("_s +
+                    columnas.join(u", "_s) + u')');
+    for (const PasoLote& d : definicion.pasos)
+        if (d.sql.contains(u"TRIGGER \"tsql_n_"_s)) corre(d, d.sql);
+}
+
+// SELECT @v = ...: the last row's values to the step's variables, each declared before.
+void Asigna(const PasoLote& p, const Resultado& r, QHash<QString, Variant>& variables) {
+    if (r.filas.isEmpty()) return;
+    for (qsizetype j = 0; j < p.variables.size() && j < r.filas.back().size(); ++j) {
+        if (!variables.contains(p.variables[j].toLower()))
+            throw ErrorMotor(
+                {{Err::ErrorSentencia, QStringLiteral("Must declare the scalar variable \"%1\".").arg(p.variables[j]),
+                  QString(), QStringLiteral("42000"), 137}});
+        variables.insert(p.variables[j].toLower(), r.filas.back()[j]);
+    }
+}
+
 }  // namespace
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
@@ -161,34 +191,12 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 continue;
             }
             if (p.clase == PasoLote::Clase::Tipos) {
-                // The table's integer and decimal columns, as a definition the translator gives their triggers.
-                QStringList columnas;
-                for (const QList<Variant>& fila : r.filas) {
-                    if (fila.size() < 3) continue;
-                    const QString tipo = fila[2].ATexto().trimmed();
-                    if (!EsTipoExacto(tipo.section(u'(', 0, 0).trimmed())) continue;
-                    columnas << u'[' + fila[1].ATexto().replace(u"]"_s, u"]]"_s) + u"] "_s + tipo;
-                }
-                if (!columnas.isEmpty()) {
-                    const LoteTSql definicion =
-                        TraduceLote(u"CREATE TABLE ["_s + QString(p.variables.value(0)).replace(u"]"_s, u"]]"_s) +
-                                    u"] ("_s + columnas.join(u", "_s) + u')');
-                    for (const PasoLote& d : definicion.pasos)
-                        if (d.sql.contains(u"TRIGGER \"tsql_n_"_s)) corre(d, d.sql);
-                }
+                RehaceTipos(p, r, corre);
                 ++i;
                 continue;
             }
             if (p.clase == PasoLote::Clase::Asigna) {
-                if (!r.filas.isEmpty())
-                    for (qsizetype j = 0; j < p.variables.size() && j < r.filas.back().size(); ++j) {
-                        if (!variables.contains(p.variables[j].toLower()))
-                            throw ErrorMotor(
-                                {{Err::ErrorSentencia,
-                                  QStringLiteral("Must declare the scalar variable \"%1\".").arg(p.variables[j]),
-                                  QString(), QStringLiteral("42000"), 137}});
-                        variables.insert(p.variables[j].toLower(), r.filas.back()[j]);
-                    }
+                Asigna(p, r, variables);
                 ++i;
                 continue;
             }
