@@ -1,5 +1,6 @@
 #include "Tipos.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -115,6 +116,21 @@ void RangoEntero(const char* tipo, long long& minimo, long long& maximo) {
     if (TipoEs(tipo, "bit")) minimo = 0, maximo = 1;
 }
 
+namespace {
+
+// 10^n for a decimal's precision or scale (0 to 38, checked before), as pow gives it: every write of a money value
+// asks for three.
+double PotenciaDeDiez(int n) {
+    static const auto kPotencias = [] {
+        std::array<double, 39> p{};
+        for (int i = 0; i < static_cast<int>(p.size()); ++i) p[static_cast<size_t>(i)] = std::pow(10.0, i);
+        return p;
+    }();
+    return kPotencias[static_cast<size_t>(n)];
+}
+
+}  // namespace
+
 Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
     precision = 18;
     int escala = 0;
@@ -125,7 +141,7 @@ Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
         if (const char* coma = std::strchr(p, ',')) escala = std::atoi(coma + 1);
     }
     if (precision < 1 || precision > 38 || escala < 0 || escala > precision) return Escala::TipoInvalido;
-    double escalado = d * std::pow(10.0, escala);
+    double escalado = d * PotenciaDeDiez(escala);
     // Fifteen digits of the scaled value, rounded: what the server's decimal keeps of it. A whole number of at
     // most fifteen digits is its own fifteen digits, without writing it out (every write of a money value asks).
     if (std::fabs(escalado) >= 1e15 || escalado != std::floor(escalado)) {
@@ -133,8 +149,8 @@ Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
         std::snprintf(cifras, sizeof cifras, "%.15g", escalado);
         escalado = std::round(std::strtod(cifras, nullptr));
     }
-    if (std::fabs(escalado) >= std::pow(10.0, precision)) return Escala::Desborda;
-    r = escalado / std::pow(10.0, escala);
+    if (std::fabs(escalado) >= PotenciaDeDiez(precision)) return Escala::Desborda;
+    r = escalado / PotenciaDeDiez(escala);
     return Escala::Cabe;
 }
 

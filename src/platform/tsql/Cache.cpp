@@ -44,8 +44,24 @@ const QString kPrefijo = u"7770000"_s;
 // The literals a statement takes as parameters at most: SQLite's least limit of them.
 constexpr size_t kMaximo = 999;
 
+// Writes a number at the end of a text without a QString of its own: every literal and number of every statement
+// the system sends writes its place so.
+void AgregaCifras(QString& texto, qint64 n) {
+    char cifras[24];
+    [[maybe_unused]] const auto [fin, error] = std::to_chars(cifras, cifras + sizeof cifras, n);
+    Q_ASSERT(error == std::errc());
+    texto += QLatin1StringView(cifras, fin - cifras);
+}
+
+void AgregaMarcador(QString& texto, size_t n, bool decimal) {
+    AgregaCifras(texto, kMarcador + static_cast<qint64>(n));
+    if (decimal) texto += ".5"_L1;
+}
+
 QString Marcador(size_t n, bool decimal) {
-    return QString::number(kMarcador + static_cast<qint64>(n)) + (decimal ? u".5"_s : QString());
+    QString marcador;
+    AgregaMarcador(marcador, n, decimal);
+    return marcador;
 }
 
 // The longest number that stands apart: a decimal's 38 digits and its point.
@@ -92,10 +108,13 @@ Plantilla Forma(const QString& texto, const std::vector<Token>& tokens, bool num
             return Forma(texto, tokens, false);
         if (t.clase != Clase::Literal && !numero) continue;
         p.forma += QStringView(texto).mid(desde, t.ini - desde);
-        if (numero)
-            p.forma += Marcador(p.marcas.size(), w.contains(u'.'));
-        else
-            p.forma += u"'\x01"_s + QString::number(p.marcas.size()) + u"\x01'"_s;
+        if (numero) {
+            AgregaMarcador(p.forma, p.marcas.size(), w.contains(u'.'));
+        } else {
+            p.forma += "'\x01"_L1;
+            AgregaCifras(p.forma, static_cast<qint64>(p.marcas.size()));
+            p.forma += "\x01'"_L1;
+        }
         p.marcas.push_back({t.ini, t.largo, numero});
         desde = t.ini + t.largo;
     }

@@ -18,10 +18,15 @@ namespace {
 }
 
 // What INSERT needs of a table, read once until the schema changes: SQLite's AUTOINCREMENT key is the IDENTITY.
-// The extension reads it from the schema the connection holds, opening no transaction.
+// The extension reads it from the schema the connection holds, opening no transaction. Kept also under the name as
+// written, found so without lowering it for every INSERT.
 const SesionTSql::Tabla& Tabla(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
+    if (auto it = sesion.tablas.constFind(tabla); it != sesion.tablas.constEnd()) return *it;
     const QString clave = tabla.toLower();
-    if (auto it = sesion.tablas.constFind(clave); it != sesion.tablas.constEnd()) return *it;
+    if (auto it = sesion.tablas.constFind(clave); it != sesion.tablas.constEnd()) {
+        const SesionTSql::Tabla leida = *it;
+        return *sesion.tablas.insert(tabla, leida);
+    }
     SesionTSql::Tabla t;
     const Variant v = corre(PasoLote{}, u"SELECT tsql_tabla("_s + LiteralSql(tabla) + u')').filas.value(0).value(0);
     if (!v.EsNull() && !v.EsEmpty()) {
@@ -29,7 +34,8 @@ const SesionTSql::Tabla& Tabla(const QString& tabla, SesionTSql& sesion, const C
         t.columnas = v.ATexto().split(u'\n');
         t.identidad = t.columnas.takeFirst();
     }
-    return *sesion.tablas.insert(clave, t);
+    sesion.tablas.insert(clave, t);
+    return *sesion.tablas.insert(tabla, t);
 }
 
 // Where an INSERT's column list goes: after INSERT INTO name; -1 for DEFAULT VALUES.
