@@ -276,6 +276,29 @@ void BM_Ventas20000_Directo(benchmark::State& estado) {
     sqlite3_close(db);
 }
 
+// The same statements as texts given to SQLite one by one, as its shell runs a script: what SQLite alone asks of a
+// statement that comes as text, the price the layer's is set beside.
+void BM_Ventas20000_TextoSqlite(benchmark::State& estado) {
+    sqlite3* db = AbreDirecto();
+    sqlite3_exec(db,
+                 "DROP TABLE IF EXISTS VENTAS_TEXTO; CREATE TABLE VENTAS_TEXTO (Importe money, Cantidad int, "
+                 "Fecha datetime, Nombre varchar(40))",
+                 nullptr, nullptr, nullptr);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM VENTAS_TEXTO", nullptr, nullptr, nullptr);
+        estado.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kVentas; ++i)
+            Consulta(db, QStringLiteral("INSERT INTO VENTAS_TEXTO (Importe, Cantidad, Fecha, Nombre) VALUES (%1, %2, "
+                                        "'%3', '%4')")
+                             .arg(QString::number(Importe(i), 'f', 2), QString::number(i % 50), Fecha(i), Nombre(i))
+                             .toStdString());
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 BENCHMARK(BM_Recordset1000_Capa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Recordset1000_Directo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Busquedas10000_Capa)->Unit(benchmark::kMillisecond);
@@ -284,6 +307,7 @@ BENCHMARK(BM_Altas1000_Capa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Altas1000_Directo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ventas20000_Capa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ventas20000_Directo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ventas20000_TextoSqlite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
