@@ -308,7 +308,7 @@ sqlite3* MotorSqlite::AbreArchivo(const QString& archivo, const QString& base) {
 
 void MotorSqlite::Abre(const QString& cadena) {
     destino_ = ResuelveDestino(cadena);
-    // 1. A Jet file: it must exist; nothing is created.
+    // A Jet file: it must exist; nothing is created.
     if (destino_.dialecto == Destino::Dialecto::Access) {
         if (!QFileInfo(destino_.archivo).isFile())
             throw ErrorMotor(
@@ -318,13 +318,13 @@ void MotorSqlite::Abre(const QString& cadena) {
         base_ = destino_.archivo;
         return;
     }
-    // 2. The server is its folder.
+    // The server is its folder.
     if (!QFileInfo(destino_.carpeta).isDir())
         throw ErrorMotor(
             {{Err::ErrorNoEspecificado,
               QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied."),
               destino_.origen, QStringLiteral("08001"), 17}});
-    // 3. No database named: the server's empty master.
+    // No database named: the server's empty master.
     if (Recorta(destino_.base).isEmpty()) {
         sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         RegistraExtensionSql(db_);

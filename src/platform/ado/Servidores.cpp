@@ -117,7 +117,7 @@ Destino ResuelveDestino(const QString& cadena) {
     d.usuario = Primero(pares, {"user id", "uid", "user"});
     d.clave = Primero(pares, {"password", "pwd"});
 
-    // 1. The provider decides the dialect and which keys name server and database.
+    // The provider decides the dialect and which keys name server and database.
     if (proveedor.startsWith(u"microsoft.jet.oledb") || proveedor.startsWith(u"microsoft.ace.oledb")) {
         d.dialecto = Destino::Dialecto::Access;
         d.archivo = Primero(pares, {"data source"});
@@ -150,7 +150,7 @@ Destino ResuelveDestino(const QString& cadena) {
                            QStringLiteral("ADODB.Connection"), QString(), 0}});
     }
 
-    // 2. The server's section of Servidores.ini, letter case ignored.
+    // The server's section of Servidores.ini, letter case ignored.
     const QMap<QString, QString> seccion = LeeSeccion(RutaLectura(QStringLiteral("Servidores.ini")), d.servidor);
     const QString motor = seccion.value(QStringLiteral("motor")).trimmed();
     if (IgualesTexto(motor, QStringLiteral("sqlite"))) {
