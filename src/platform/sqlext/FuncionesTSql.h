@@ -68,8 +68,9 @@ struct AuxiliarTSql {
 };
 
 inline constexpr AuxiliarTSql kAuxiliaresTSql[] = {
-    {"tsql_avg", 2, 2},      {"tsql_enteros", 1, 1},       {"tsql_suma", 2, 2},       {"tsql_resta", 2, 2},
-    {"tsql_es_fecha", 1, 1}, {"tsql_fuera_de_tipo", 2, 2}, {"tsql_cast", 2, 2},       {"tsql_identidad", 0, 0},
-    {"like", 2, 3},          {"tsql_tabla", 1, 1},         {"tsql_id_objeto", 1, 1},  {"tsql_dateformat", 1, 1},
+    {"tsql_avg", 2, 2},        {"tsql_enteros", 1, 1},   {"tsql_suma", 2, 2},
+    {"tsql_resta", 2, 2},      {"tsql_es_fecha", 1, 1},  {"tsql_fuera_de_tipo", 2, 2},
+    {"tsql_cast", 2, 2},       {"tsql_identidad", 0, 0}, {"like", 2, 3},
+    {"tsql_tabla", 1, 1},      {"tsql_id_objeto", 1, 1}, {"tsql_dateformat", 1, 1},
     {"tsql_raiserror", 2, -1}, {"tsql_usa", 1, 1},
 };

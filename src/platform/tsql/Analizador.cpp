@@ -36,16 +36,8 @@ class Analizador {
     }
 
   private:
-    // Outside the tokens (a lookahead past an unfinished statement) there is no text, and no token but an empty
-    // comment at the end.
-    QStringView Texto(qsizetype k) const {
-        if (k < 0 || k >= qsizetype(t_.size())) return {};
-        return QStringView(s_).mid(t_[k].ini, t_[k].largo);
-    }
-    Token Tok(qsizetype k) const {
-        if (k < 0 || k >= qsizetype(t_.size())) return {Clase::Comentario, s_.size(), 0};
-        return t_[k];
-    }
+    QStringView Texto(qsizetype k) const { return TextoEn(s_, t_, k); }
+    Token Tok(qsizetype k) const { return TokenEn(s_, t_, k); }
     bool Es(qsizetype k, QLatin1StringView w) const {
         return k >= 0 && k < n_ && Tok(k).clase == Clase::Palabra && IgualPalabra(Texto(k), w);
     }

@@ -17,6 +17,17 @@ struct Token {
     bool prefijoN = false;  // a literal written N'...': the token starts at the quote
 };
 
+// Token k of the text and its text. Outside the tokens (a lookahead past an unfinished statement) there is no
+// text, and no token but an empty comment at the end.
+inline Token TokenEn(const QString& s, const std::vector<Token>& t, qsizetype k) {
+    if (k < 0 || k >= qsizetype(t.size())) return {Clase::Comentario, s.size(), 0};
+    return t[size_t(k)];
+}
+inline QStringView TextoEn(const QString& s, const std::vector<Token>& t, qsizetype k) {
+    if (k < 0 || k >= qsizetype(t.size())) return {};
+    return QStringView(s).mid(t[size_t(k)].ini, t[size_t(k)].largo);
+}
+
 bool EsLetra(QChar c);
 
 bool EsBlanco(QChar c);
