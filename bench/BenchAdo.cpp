@@ -225,6 +225,12 @@ QString Nombre(int i) {
     return QStringLiteral("Cliente %1").arg(i % 997);
 }
 
+// One sale as a single-row INSERT statement of its own.
+QString Venta(const QString& tabla, int i) {
+    return QStringLiteral("INSERT INTO %1 (Importe, Cantidad, Fecha, Nombre) VALUES (%2, %3, '%4', '%5')")
+        .arg(tabla, QString::number(Importe(i), 'f', 2), QString::number(i % 50), Fecha(i), Nombre(i));
+}
+
 void BM_Ventas20000_Capa(benchmark::State& estado) {
     Connection cn;
     cn.Open(kCadena);
@@ -238,10 +244,7 @@ void BM_Ventas20000_Capa(benchmark::State& estado) {
         cn.Execute(QStringLiteral("DELETE FROM VENTAS"));
         estado.ResumeTiming();
         cn.BeginTrans();
-        for (int i = 0; i < kVentas; ++i)
-            cn.Execute(QStringLiteral("INSERT INTO VENTAS (Importe, Cantidad, Fecha, Nombre) VALUES (%1, %2, '%3', "
-                                      "'%4')")
-                           .arg(QString::number(Importe(i), 'f', 2), QString::number(i % 50), Fecha(i), Nombre(i)));
+        for (int i = 0; i < kVentas; ++i) cn.Execute(Venta(QStringLiteral("VENTAS"), i));
         cn.CommitTrans();
     }
 }
@@ -289,11 +292,7 @@ void BM_Ventas20000_TextoSqlite(benchmark::State& estado) {
         sqlite3_exec(db, "DELETE FROM VENTAS_TEXTO", nullptr, nullptr, nullptr);
         estado.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kVentas; ++i)
-            Consulta(db, QStringLiteral("INSERT INTO VENTAS_TEXTO (Importe, Cantidad, Fecha, Nombre) VALUES (%1, %2, "
-                                        "'%3', '%4')")
-                             .arg(QString::number(Importe(i), 'f', 2), QString::number(i % 50), Fecha(i), Nombre(i))
-                             .toStdString());
+        for (int i = 0; i < kVentas; ++i) Consulta(db, Venta(QStringLiteral("VENTAS_TEXTO"), i).toStdString());
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
