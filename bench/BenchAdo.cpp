@@ -249,6 +249,32 @@ void BM_Ventas20000_Capa(benchmark::State& estado) {
     }
 }
 
+// The same sales through one command whose values go apart from its text, as a program that writes many rows
+// sends them: the date a date value, as the program holds it.
+void BM_Ventas20000_Orden(benchmark::State& estado) {
+    Connection cn;
+    cn.Open(kCadena);
+    cn.Execute(QStringLiteral("IF OBJECT_ID('VENTAS_ORDEN') IS NOT NULL DROP TABLE VENTAS_ORDEN"));
+    cn.Execute(
+        QStringLiteral("CREATE TABLE VENTAS_ORDEN (Importe money, Cantidad int, Fecha datetime, Nombre varchar(40))"));
+    Command orden;
+    orden.SetActiveConnection(&cn);
+    orden.SetCommandText(
+        QStringLiteral("INSERT INTO VENTAS_ORDEN (Importe, Cantidad, Fecha, Nombre) VALUES (?, ?, ?, ?)"));
+    const QDate inicio(2024, 1, 1);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        cn.Execute(QStringLiteral("DELETE FROM VENTAS_ORDEN"));
+        estado.ResumeTiming();
+        cn.BeginTrans();
+        for (int i = 0; i < kVentas; ++i) {
+            const QDateTime fecha(inicio.addDays(i / 1440), QTime(i % 1440 / 60, i % 60), Qt::UTC);
+            orden.Execute(nullptr, {Importe(i), i % 50, fecha, Nombre(i)});
+        }
+        cn.CommitTrans();
+    }
+}
+
 void BM_Ventas20000_Directo(benchmark::State& estado) {
     sqlite3* db = AbreDirecto();
     sqlite3_exec(db,
@@ -265,6 +291,46 @@ void BM_Ventas20000_Directo(benchmark::State& estado) {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < kVentas; ++i) {
             const QByteArray fecha = Fecha(i).toUtf8();
+            const QByteArray nombre = Nombre(i).toUtf8();
+            sqlite3_bind_double(st, 1, Importe(i));
+            sqlite3_bind_int(st, 2, i % 50);
+            sqlite3_bind_text(st, 3, fecha.constData(), static_cast<int>(fecha.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 4, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_DONE) estado.SkipWithError("insert");
+            sqlite3_reset(st);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+// The C API's prepared insert into the table the layer made, its dates in the form the layer keeps them: what the
+// table's typed columns cost SQLite itself, apart from the layer.
+void BM_Ventas20000_DirectoTablaDeLaCapa(benchmark::State& estado) {
+    {
+        Connection cn;
+        cn.Open(kCadena);
+        cn.Execute(QStringLiteral("IF OBJECT_ID('VENTAS_CAPA') IS NOT NULL DROP TABLE VENTAS_CAPA"));
+        cn.Execute(QStringLiteral(
+            "CREATE TABLE VENTAS_CAPA (Importe money, Cantidad int, Fecha datetime, Nombre varchar(40))"));
+    }
+    sqlite3* db = AbreDirecto();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO VENTAS_CAPA (Importe, Cantidad, Fecha, Nombre) VALUES (?, ?, ?, ?)", -1, &st,
+                       nullptr);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        sqlite3_exec(db, "DELETE FROM VENTAS_CAPA", nullptr, nullptr, nullptr);
+        estado.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kVentas; ++i) {
+            const QDate dia = QDate(2024, 1, 1).addDays(i / 1440);
+            const QByteArray fecha =
+                (dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" %1:%2:00.000")
+                                                                  .arg(i % 1440 / 60, 2, 10, QLatin1Char('0'))
+                                                                  .arg(i % 60, 2, 10, QLatin1Char('0')))
+                    .toUtf8();
             const QByteArray nombre = Nombre(i).toUtf8();
             sqlite3_bind_double(st, 1, Importe(i));
             sqlite3_bind_int(st, 2, i % 50);
@@ -305,7 +371,9 @@ BENCHMARK(BM_Busquedas10000_Directo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Altas1000_Capa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Altas1000_Directo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ventas20000_Capa)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ventas20000_Orden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ventas20000_Directo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ventas20000_DirectoTablaDeLaCapa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ventas20000_TextoSqlite)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,8 +2,11 @@
 // edits and new rows go back to the base table through the engine when Update is called.
 #include "Ado.h"
 
+#include <cmath>
+
 #include "AdaptaTSql.h"
 #include "ErrorEjecucion.h"
+#include "Literales.h"
 #include "MotorOdbc.h"
 #include "MotorSqlite.h"
 #include "Servidores.h"
@@ -19,6 +22,7 @@ Connection::FabricaMotor& FabricaDePrueba() {
 const QString kOrigenConexion = QStringLiteral("ADODB.Connection");
 const QString kOrigenRecordset = QStringLiteral("ADODB.Recordset");
 const QString kOrigenField = QStringLiteral("ADODB.Field");
+const QString kOrigenCommand = QStringLiteral("ADODB.Command");
 
 constexpr long kNoActualizable = 3251;
 const QString kTextoNoActualizable = QStringLiteral(
@@ -91,7 +95,10 @@ Motor& Connection::motor() {
 void Connection::Execute(const QString& sql, long* recordsAffected, long, Recordset* resultado) {
     Motor& m = motor();
     errores_.Clear();
-    Resultado r = Protegido([&] { return m.Ejecuta(sql); });
+    Entrega(Protegido([&] { return m.Ejecuta(sql); }), sql, recordsAffected, resultado);
+}
+
+void Connection::Entrega(Resultado r, const QString& sql, long* recordsAffected, Recordset* resultado) {
     for (const ErrorProveedor& mensaje : r.mensajes) errores_.Add(mensaje);
     if (recordsAffected) *recordsAffected = r.afectados;
     if (resultado && r.tieneFilas) {
@@ -137,6 +144,30 @@ void Connection::SetDefaultDatabase(const QString& nombre) {
 
 QString Connection::ConnectionString() const {
     return motor_ ? motor_->CadenaInforme() : cadena_;
+}
+
+// ---- Command ----
+
+void Command::SetCommandText(const QString& texto) {
+    texto_ = texto;
+    marcas_ = MarcasDeParametros(texto);
+}
+
+void Command::Execute(long* recordsAffected, const QList<Variant>& parameters, Recordset* resultado) {
+    if (!conexion_) Lanza(Err::ConexionInutilizable, {}, kOrigenCommand);
+    Motor& m = conexion_->motor();
+    if (parameters.size() < marcas_.size()) Lanza(Err::FaltanValores, {}, kOrigenCommand);
+    if (parameters.size() > marcas_.size()) Lanza(Err::ArgumentosIncorrectos, {}, kOrigenCommand);
+    // No column of the server holds an infinity or a NaN.
+    for (const Variant& v : parameters)
+        if ((v.Tipo() == TipoVariant::Double || v.Tipo() == TipoVariant::Single) && !std::isfinite(v.ADouble()))
+            Lanza(Err::ArgumentosIncorrectos, {}, kOrigenCommand);
+    conexion_->errores_.Clear();
+    Resultado r = conexion_->Protegido([&] {
+        std::optional<Resultado> ligado = m.EjecutaConValores(texto_, marcas_, parameters);
+        return ligado ? std::move(*ligado) : m.Ejecuta(EscribeParametros(texto_, marcas_, parameters));
+    });
+    conexion_->Entrega(std::move(r), texto_, recordsAffected, resultado);
 }
 
 // ---- Field ----

@@ -74,6 +74,9 @@ class Connection {
 
   private:
     friend class Recordset;
+    friend class Command;
+    // Hands a result to the caller: its messages to Errors, its count, its rows to resultado.
+    void Entrega(Resultado r, const QString& sql, long* recordsAffected, Recordset* resultado);
     // Runs an engine call; an ErrorMotor fills the collection and becomes the run-time error.
     template <typename F>
     auto Protegido(F&& f) -> decltype(f());
@@ -84,6 +87,26 @@ class Connection {
     long tiempoEspera_ = 30;
     long ubicacionCursor_ = ado::adUseServer;
     long aislamiento_ = ado::adXactReadCommitted;
+};
+
+// A statement run again and again with other values: its text marks each value with "?" (outside literals, quoted
+// names and comments), and Execute takes the values in order. The embedded engine translates the text once and
+// keeps its prepared statement for every run; another engine gets the values written in as literals.
+class Command {
+  public:
+    Connection* ActiveConnection() const { return conexion_; }
+    void SetActiveConnection(Connection* conexion) { conexion_ = conexion; }
+    QString CommandText() const { return texto_; }
+    void SetCommandText(const QString& texto);
+    // Too few values raise the provider's -2147217904, too many 3001. A statement that returns rows hands them to
+    // resultado when one is given.
+    void Execute(long* recordsAffected = nullptr, const QList<Variant>& parameters = {},
+                 Recordset* resultado = nullptr);
+
+  private:
+    Connection* conexion_ = nullptr;
+    QString texto_;
+    QList<qsizetype> marcas_;  // where the text's "?" stand
 };
 
 class Field {

@@ -17,6 +17,7 @@
 #include "ErroresSqlite.h"
 #include "ExtensionSql.h"
 #include "FilaUbicada.h"
+#include "Literales.h"
 #include "Texto.h"
 
 namespace {
@@ -204,6 +205,41 @@ void Enlaza(sqlite3_stmt* st, int i, const ParametroTSql& p) {
             sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
         }
     }
+}
+
+// A command's step that its kept statement cannot run, before anything of it ran.
+struct SinGuardada {};
+
+// A command's value as the shape takes it: a number or a text bound (a date in the form dates are kept, which
+// the column's triggers leave as it is), a Null written in.
+ValorAparte Aparte(const Variant& v) {
+    ValorAparte a;
+    a.ligado = true;
+    switch (v.Tipo()) {
+        case TipoVariant::Empty:
+        case TipoVariant::Null:
+            a.ligado = false;
+            break;
+        case TipoVariant::Boolean:
+        case TipoVariant::Integer:
+        case TipoVariant::Long:
+            a.parametro.clase = ParametroTSql::Clase::Entero;
+            a.parametro.entero = v.Tipo() == TipoVariant::Boolean ? (v.ABooleano() ? 1 : 0) : v.ALargo();
+            break;
+        case TipoVariant::Single:
+        case TipoVariant::Double:
+        case TipoVariant::Currency:
+            a.parametro.clase = ParametroTSql::Clase::Real;
+            a.parametro.real = v.ADouble();
+            break;
+        case TipoVariant::Date:
+            a.parametro.texto = TextoDeFechaGuardada(v.AFecha());
+            break;
+        case TipoVariant::String:
+            a.parametro.texto = v.ATexto();
+            break;
+    }
+    return a;
 }
 
 QString Entrecomilla(const QString& nombre) {
@@ -533,6 +569,25 @@ Resultado MotorSqlite::Ejecuta(const QString& sql) {
             if (error.Source.isEmpty()) error.Source = destino_.origen;
         throw;
     }
+    return CorreLote(lote);
+}
+
+std::optional<Resultado> MotorSqlite::EjecutaConValores(const QString& sql, const QList<qsizetype>& marcas,
+                                                        const QList<Variant>& valores) {
+    std::vector<ValorAparte> aparte;
+    aparte.reserve(static_cast<size_t>(valores.size()));
+    for (const Variant& v : valores) aparte.push_back(Aparte(v));
+    std::optional<LoteTSql> lote =
+        traducciones_.TraduceConValores(sql, marcas, aparte, [&valores](size_t i) { return LiteralTSql(valores[i]); });
+    if (!lote) return std::nullopt;
+    try {
+        return CorreLote(*lote);
+    } catch (const SinGuardada&) {
+        return std::nullopt;  // nothing ran: the text with its literals runs instead
+    }
+}
+
+Resultado MotorSqlite::CorreLote(const LoteTSql& lote) {
     return EjecutaLote(lote, sesion_, [this, &lote](const PasoLote& paso, const QString& sentencia) {
         // The kept statement serves while the runner sends the step as translated (an INSERT without a column
         // list into an IDENTITY table comes completed with its columns, and runs as text).
@@ -543,6 +598,7 @@ Resultado MotorSqlite::Ejecuta(const QString& sql) {
                 for (int i = 0; i < n; ++i) Enlaza(st, i + 1, lote.parametros[static_cast<size_t>(i)]);
                 return Corre(st, &paso, true);
             }
+        if (lote.marcado && &paso == &lote.pasos.front()) throw SinGuardada{};
         sqlite3_stmt* st = Prepara(sentencia);
         if (!st) return Resultado{};
         if (sentencia == u"COMMIT") {

@@ -25,6 +25,8 @@ class MotorSqlite : public Motor {
     void Abre(const QString& cadena) override;
     void Cierra() override;
     Resultado Ejecuta(const QString& sql) override;
+    std::optional<Resultado> EjecutaConValores(const QString& sql, const QList<qsizetype>& marcas,
+                                               const QList<Variant>& valores) override;
     void IniciaTransaccion() override;
     void ConfirmaTransaccion() override;
     void DeshaceTransaccion() override;
@@ -43,6 +45,8 @@ class MotorSqlite : public Motor {
     sqlite3_stmt* Prepara(const QString& sentencia);
     sqlite3_stmt* Guardada(const QString& sentencia);
     Resultado Corre(sqlite3_stmt* st, const PasoLote* paso = nullptr, bool guardada = false);
+    // Runs a translated batch, each step through its kept statement while it can.
+    Resultado CorreLote(const LoteTSql& lote);
     void TipoDeExpresion(const PasoLote& paso, int i, Columna& c);
     bool EsClave(const QString& tabla, const QString& columna);
 

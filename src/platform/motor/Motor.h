@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "Variant.h"
@@ -95,6 +96,13 @@ class Motor {
     virtual void Cierra() = 0;
     // Runs one text (one statement or a batch) and returns the last result.
     virtual Resultado Ejecuta(const QString& sql) = 0;
+    // Runs a text whose "?" (at marcas) take the values in order, when the engine binds values itself; nullopt
+    // when it does not, and the caller writes them into the text.
+    virtual std::optional<Resultado> EjecutaConValores(const QString& sql, const QList<qsizetype>& marcas,
+                                                       const QList<Variant>& valores) {
+        static_cast<void>(sql), static_cast<void>(marcas), static_cast<void>(valores);
+        return std::nullopt;
+    }
     virtual void IniciaTransaccion() = 0;
     virtual void ConfirmaTransaccion() = 0;
     virtual void DeshaceTransaccion() = 0;

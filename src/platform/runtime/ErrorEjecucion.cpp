@@ -22,6 +22,8 @@ const Texto kTextos[] = {
     {Err::RutaNoEncontrada, "No se ha encontrado la ruta de acceso"},
     {Err::ObjetoNoEstablecido, "Variable de objeto o bloque With no establecido"},
     {Err::UsoInvalidoNull, "Uso no válido de Null"},
+    {Err::ArgumentosIncorrectos,
+     "Los argumentos son incorrectos, están fuera del intervalo aceptable o están en conflicto con otros."},
     {Err::BofEof,
      "BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere un registro actual."},
     {Err::OperacionNoPermitida, "No se permite realizar la operación en este contexto."},
@@ -32,6 +34,7 @@ const Texto kTextos[] = {
     {Err::ConexionInutilizable,
      "No se puede usar la conexión para realizar esta operación. Está cerrada o no es válida en este contexto."},
     {Err::ErrorNoEspecificado, "Error no especificado"},
+    {Err::FaltanValores, "No se han especificado valores para algunos de los parámetros requeridos."},
 };
 }  // namespace
 

@@ -23,6 +23,7 @@ constexpr long AccesoRuta = 75;
 constexpr long RutaNoEncontrada = 76;
 constexpr long ObjetoNoEstablecido = 91;
 constexpr long UsoInvalidoNull = 94;
+constexpr long ArgumentosIncorrectos = 3001;
 constexpr long BofEof = 3021;
 constexpr long OperacionNoPermitida = 3219;
 constexpr long ElementoNoEncontrado = 3265;
@@ -34,6 +35,7 @@ constexpr long ErrorNoEspecificado = -2147467259;  // 0x80004005
 constexpr long ErrorSentencia = -2147217900;       // 0x80040E14
 constexpr long ViolacionIntegridad = -2147217873;  // 0x80040E2F
 constexpr long TablaNoEncontrada = -2147217865;    // 0x80040E37
+constexpr long FaltanValores = -2147217904;        // 0x80040E10
 }  // namespace Err
 
 class ErrorEjecucion : public std::exception {

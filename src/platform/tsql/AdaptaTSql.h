@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Motor.h"
@@ -96,9 +97,19 @@ struct ParametroTSql {
     double real = 0;
 };
 
+// A command's value, apart from its text: bound at a marker of the shape when ligado, else its literal written
+// into the shape.
+struct ValorAparte {
+    bool ligado = false;
+    ParametroTSql parametro;
+};
+
 struct LoteTSql {
     std::vector<PasoLote> pasos;
     std::vector<ParametroTSql> parametros;
+    // The one step's text still holds the shape's markers, its values' literals never written (a command run
+    // again): it runs only through its kept statement.
+    bool marcado = false;
 };
 
 // The batch translated. Raises ErrorMotor with the server's error for an unclosed literal, name or comment,
@@ -115,8 +126,23 @@ struct FormaTraducida;
 class CacheTSql {
   public:
     LoteTSql Traduce(const QString& texto);
+    // A text whose values come apart at marcas (a command's "?"): translated by its shape with the bound values'
+    // markers, the text not read again; literal(i) writes value i as T-SQL, when it must be. nullopt when the
+    // shape does not translate apart from its values (or fails): the caller runs the text with the literals
+    // written in, which gives the text's own error.
+    std::optional<LoteTSql> TraduceConValores(const QString& texto, const QList<qsizetype>& marcas,
+                                              const std::vector<ValorAparte>& valores,
+                                              const std::function<QString(size_t)>& literal);
 
   private:
+    // What a command's text was last run with: where its numbers stop standing apart, and the translation of
+    // its shape when every value was bound, by the kinds of its values.
+    struct Orden {
+        qsizetype numerosHasta = 0;
+        QString clases;
+        std::shared_ptr<const tsql::FormaTraducida> forma;
+    };
+    QHash<QString, Orden> ordenes_;
     // nullptr: the shape does not translate apart from its values.
     QHash<QString, std::shared_ptr<const tsql::FormaTraducida>> formas_;
 };

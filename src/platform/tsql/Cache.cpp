@@ -224,6 +224,44 @@ std::shared_ptr<const FormaTraducida> Busca(QHash<QString, std::shared_ptr<const
     return traducida;
 }
 
+// Writes each step's text with the values in place of the shape's markers: the text a step runs as when its
+// kept statement cannot serve, and by which the runner's changes to a step are seen. literal(n) is place n's.
+template <typename Literal>
+void EscribeValores(const FormaTraducida& forma, LoteTSql& lote, Literal literal) {
+    for (size_t i = 0; i < lote.pasos.size(); ++i) {
+        const std::vector<Hueco>& huecos = forma.huecos[i];
+        if (huecos.empty()) continue;
+        const QString& sqlForma = forma.lote.pasos[i].sql;
+        QString sql;
+        sql.reserve(sqlForma.size() + 64);
+        qsizetype copiado = 0;
+        for (const Hueco& h : huecos) {
+            // A kept shape's places are numbered by the values of every text of that shape.
+            Q_ASSERT(h.literal >= 0 && static_cast<size_t>(h.literal) < lote.parametros.size());
+            sql += QStringView(sqlForma).mid(copiado, h.ini - copiado);
+            sql += literal(static_cast<size_t>(h.literal));
+            copiado = h.fin;
+        }
+        sql += QStringView(sqlForma).mid(copiado);
+        lote.pasos[i].sql = std::move(sql);
+    }
+}
+
+// Up to where a command's numbers may stand apart: an INSERT, UPDATE or DELETE's, up to an ORDER or GROUP BY;
+// nowhere in any other statement.
+qsizetype NumerosHasta(const QString& texto) {
+    std::vector<Token> tokens;
+    try {
+        tokens = Tokeniza(texto, true);
+    } catch (const ErrorMotor&) {
+        return 0;
+    }
+    if (!NumerosAparte(texto, tokens)) return 0;
+    for (const Token& t : tokens)
+        if (t.clase == Clase::Palabra && IgualPalabra(QStringView(texto).mid(t.ini, t.largo), "BY"_L1)) return t.ini;
+    return texto.size();
+}
+
 }  // namespace
 
 LoteTSql CacheTSql::Traduce(const QString& texto) {
@@ -253,23 +291,85 @@ LoteTSql CacheTSql::Traduce(const QString& texto) {
     if (plantilla.marcas.empty()) return lote;
     lote.parametros.reserve(plantilla.marcas.size());
     for (const Marca& m : plantilla.marcas) lote.parametros.push_back(Valor(texto, m));
-    for (size_t i = 0; i < lote.pasos.size(); ++i) {
-        const std::vector<Hueco>& huecos = forma->huecos[i];
-        if (huecos.empty()) continue;
-        const QString& sqlForma = forma->lote.pasos[i].sql;
-        QString sql;
-        sql.reserve(sqlForma.size() + texto.size());
-        qsizetype copiado = 0;
-        for (const Hueco& h : huecos) {
-            // A kept shape's places are numbered by the literals of every text of that shape.
-            Q_ASSERT(h.literal >= 0 && static_cast<size_t>(h.literal) < plantilla.marcas.size());
-            const Marca& m = plantilla.marcas[static_cast<size_t>(h.literal)];
-            sql += QStringView(sqlForma).mid(copiado, h.ini - copiado);
-            sql += QStringView(texto).mid(m.ini, m.largo);
-            copiado = h.fin;
-        }
-        sql += QStringView(sqlForma).mid(copiado);
-        lote.pasos[i].sql = std::move(sql);
+    EscribeValores(*forma, lote, [&](size_t n) {
+        const Marca& m = plantilla.marcas[n];
+        return QStringView(texto).mid(m.ini, m.largo);
+    });
+    return lote;
+}
+
+std::optional<LoteTSql> CacheTSql::TraduceConValores(const QString& texto, const QList<qsizetype>& marcas,
+                                                     const std::vector<ValorAparte>& valores,
+                                                     const std::function<QString(size_t)>& literal) {
+    Q_ASSERT(static_cast<size_t>(marcas.size()) == valores.size());
+    if (valores.size() > kMaximo) return std::nullopt;
+    auto it = ordenes_.find(texto);
+    if (it == ordenes_.end()) {
+        if (texto.contains(u'\x01') || texto.contains(kPrefijo)) return std::nullopt;
+        if (ordenes_.size() >= 1024) ordenes_.clear();
+        it = ordenes_.insert(texto, Orden{NumerosHasta(texto), {}, {}});
     }
+    // The kinds of the values: the shape, when every value is bound.
+    QString clases(static_cast<qsizetype>(valores.size()), u' ');
+    bool todos = true;
+    for (size_t i = 0; i < valores.size(); ++i) {
+        const ValorAparte& v = valores[i];
+        todos = todos && v.ligado;
+        clases[static_cast<qsizetype>(i)] = !v.ligado ? u'n' : QChar(u'0' + static_cast<int>(v.parametro.clase));
+    }
+    std::shared_ptr<const FormaTraducida> forma = todos && it->clases == clases ? it->forma : nullptr;
+    std::vector<size_t> deMarca;  // the value each marker stands for
+    deMarca.reserve(valores.size());
+    if (forma) {
+        for (size_t i = 0; i < valores.size(); ++i)
+            if (valores[i].parametro.clase == ParametroTSql::Clase::Texto || marcas[i] < it->numerosHasta)
+                deMarca.push_back(i);
+    } else {
+        Plantilla plantilla;
+        plantilla.forma.reserve(texto.size() + 16 * marcas.size());
+        qsizetype copiado = 0;
+        for (size_t i = 0; i < valores.size(); ++i) {
+            const ValorAparte& v = valores[i];
+            const qsizetype en = marcas[static_cast<qsizetype>(i)];
+            Q_ASSERT(texto[en] == u'?');
+            plantilla.forma += QStringView(texto).mid(copiado, en - copiado);
+            copiado = en + 1;
+            const bool numero = v.parametro.clase != ParametroTSql::Clase::Texto;
+            if (!v.ligado || (numero && en >= it->numerosHasta)) {
+                plantilla.forma += literal(i);
+                continue;
+            }
+            const size_t n = plantilla.marcas.size();
+            if (numero) {
+                AgregaMarcador(plantilla.forma, n, v.parametro.clase == ParametroTSql::Clase::Real);
+            } else {
+                plantilla.forma += "'\x01"_L1;
+                AgregaCifras(plantilla.forma, static_cast<qint64>(n));
+                plantilla.forma += "\x01'"_L1;
+            }
+            plantilla.marcas.push_back({0, 0, numero});
+            deMarca.push_back(i);
+        }
+        plantilla.forma += QStringView(texto).mid(copiado);
+        try {
+            forma = Busca(formas_, plantilla);
+        } catch (const ErrorMotor&) {
+            return std::nullopt;
+        }
+        if (!forma) return std::nullopt;
+        if (todos) it->clases = clases, it->forma = forma;
+    }
+    LoteTSql lote = forma->lote;
+    lote.parametros.reserve(deMarca.size());
+    for (size_t i : deMarca) lote.parametros.push_back(valores[i].parametro);
+    // One step runs through its kept statement or not at all here: its text needs no literals.
+    if (lote.pasos.size() == 1 && !deMarca.empty()) {
+        lote.marcado = true;
+        return lote;
+    }
+    std::vector<QString> literales;
+    literales.reserve(deMarca.size());
+    for (size_t i : deMarca) literales.push_back(literal(i));
+    EscribeValores(*forma, lote, [&](size_t n) { return QStringView(literales[n]); });
     return lote;
 }

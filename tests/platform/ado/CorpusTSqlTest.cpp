@@ -720,6 +720,56 @@ TEST_P(CorpusTSql, DiezTopPercentAnidados) {
     EXPECT_EQ(rs.Fields(1).Value().ALargo(), 351);
 }
 
+// A command run with values of every kind: bound by the embedded engine, written in as literals for ODBC, the rows
+// read back are the values given (money rounded as the server rounds it). A "?" in a literal is no
+// mark, nor is one in a quoted name; an INSERT the runner completes runs as text; the count of values and the
+// server's errors hold.
+TEST_P(CorpusTSql, OrdenConValores) {
+    AbreNueva();
+    cn.Execute(
+        QStringLiteral("CREATE TABLE V (Id int IDENTITY(1,1) PRIMARY KEY, Importe money, Cantidad int, Fecha "
+                       "datetime, Nombre varchar(20), Activo bit, Tasa float)"));
+    Command orden;
+    orden.SetActiveConnection(&cn);
+    orden.SetCommandText(
+        QStringLiteral("INSERT INTO V (Importe, Cantidad, Fecha, Nombre, Activo, Tasa) VALUES (?, ?, ?, ?, ?, ?)"));
+    const Variant nulo = Variant::Null();
+    orden.Execute(nullptr, {Moneda::DesdeEscalado(123456), 3, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 997)),
+                            "O'Brien ?", true, 0.1});
+    orden.Execute(nullptr, {12.34567, -7, QDateTime(QDate(1999, 12, 31), QTime(0, 0)), "", false, 1e20});
+    orden.Execute(nullptr, {nulo, nulo, nulo, nulo, nulo, nulo});
+    Command sinColumnas;
+    sinColumnas.SetActiveConnection(&cn);
+    sinColumnas.SetCommandText(QStringLiteral("INSERT INTO V VALUES (?, ?, ?, ?, ?, ?)"));
+    sinColumnas.Execute(nullptr, {2.25, 1, QDateTime(QDate(2000, 1, 1), QTime(12, 30)), "Ñandú", true, -0.5});
+    Recordset todas;
+    todas.Open(QStringLiteral("SELECT * FROM V ORDER BY Id"), cn);
+    EXPECT_EQ(Filas(todas), QStringLiteral("1|12.3456|3|2024-02-29 23:59:58.997|O'Brien ?|1|0.1;"
+                                           "2|12.3457|-7|1999-12-31 00:00:00.000||0|1e+20;"
+                                           "3|NULL|NULL|NULL|NULL|NULL|NULL;"
+                                           "4|2.25|1|2000-01-01 12:30:00.000|Ñandú|1|-0.5"));
+    Command consulta;
+    consulta.SetActiveConnection(&cn);
+    consulta.SetCommandText(
+        QStringLiteral("SELECT [?] = Nombre FROM V WHERE Cantidad > ? AND Nombre <> '?' ORDER BY Id"));
+    Recordset rs;
+    consulta.Execute(nullptr, {0}, &rs);
+    EXPECT_EQ(Filas(rs), QStringLiteral("O'Brien ?;Ñandú"));
+    auto error = [&](const QList<Variant>& valores) {
+        cn.errors().Clear();
+        try {
+            orden.Execute(nullptr, valores);
+        } catch (const ErrorEjecucion& e) {
+            return cn.errors().Count() ? cn.errors().Item(0).NativeError : e.Number();
+        }
+        return 0L;
+    };
+    EXPECT_EQ(error({1}), Err::FaltanValores);
+    EXPECT_EQ(error({1, 2, 3, 4, 5, 6, 7}), Err::ArgumentosIncorrectos);
+    EXPECT_EQ(error({nulo, nulo, nulo, QString(21, u'x'), nulo, nulo}), 8152);
+    EXPECT_EQ(error({nulo, 1e10, nulo, nulo, nulo, nulo}), 8115);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, CorpusTSql, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Odbc" : "Embebido"; });
 
