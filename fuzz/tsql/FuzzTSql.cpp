@@ -88,7 +88,7 @@ void LaFormaDaLaMismaTraduccion(const QString& texto) {
     }
     try {
         CacheTSql cache;
-        guardada = pasos(cache.Traduce(texto));
+        guardada = pasos(cache.Traduce(texto, true));
     } catch (const ErrorMotor&) {
         guardadaFalla = true;
     }

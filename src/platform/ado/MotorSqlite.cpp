@@ -561,15 +561,20 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guarda
 
 Resultado MotorSqlite::Ejecuta(const QString& sql) {
     // The translation is kept by the text's shape: the system sends the same statements with other values.
-    LoteTSql lote;
+    auto traduce = [this, &sql](bool guardada) {
+        try {
+            return guardada ? traducciones_.Traduce(sql) : TraduceLote(sql);
+        } catch (ErrorMotor& e) {
+            for (ErrorProveedor& error : e.errores)
+                if (error.Source.isEmpty()) error.Source = destino_.origen;
+            throw;
+        }
+    };
     try {
-        lote = traducciones_.Traduce(sql);
-    } catch (ErrorMotor& e) {
-        for (ErrorProveedor& error : e.errores)
-            if (error.Source.isEmpty()) error.Source = destino_.origen;
-        throw;
+        return CorreLote(traduce(true));
+    } catch (const SinGuardada&) {
+        return CorreLote(traduce(false));  // nothing ran: the text translated with its literals runs instead
     }
-    return CorreLote(lote);
 }
 
 std::optional<Resultado> MotorSqlite::EjecutaConValores(const QString& sql, const QList<qsizetype>& marcas,

@@ -107,7 +107,7 @@ struct ValorAparte {
 struct LoteTSql {
     std::vector<PasoLote> pasos;
     std::vector<ParametroTSql> parametros;
-    // The one step's text still holds the shape's markers, its values' literals never written (a command run
+    // The one step's text still holds the shape's markers, its values' literals never written (a statement sent
     // again): it runs only through its kept statement.
     bool marcado = false;
 };
@@ -125,7 +125,8 @@ struct FormaTraducida;
 // text with parameters, so that the engine's prepared statement serves every value. Raises as TraduceLote does.
 class CacheTSql {
   public:
-    LoteTSql Traduce(const QString& texto);
+    // A batch of one step with a kept statement comes marked, its literals not written, unless conLiterales.
+    LoteTSql Traduce(const QString& texto, bool conLiterales = false);
     // A text whose values come apart at marcas (a command's "?"): translated by its shape with the bound values'
     // markers, the text not read again; literal(i) writes value i as T-SQL, when it must be. nullopt when the
     // shape does not translate apart from its values (or fails): the caller runs the text with the literals

@@ -247,6 +247,14 @@ void EscribeValores(const FormaTraducida& forma, LoteTSql& lote, Literal literal
     }
 }
 
+// A batch of one step with its kept statement runs through that statement or not at all here: its text needs no
+// literals written, and is left marked.
+bool SoloGuardada(LoteTSql& lote) {
+    if (lote.pasos.size() != 1 || lote.pasos.front().sqlParametros.isEmpty() || lote.parametros.empty()) return false;
+    lote.marcado = true;
+    return true;
+}
+
 // Up to where a command's numbers may stand apart: an INSERT, UPDATE or DELETE's, up to an ORDER or GROUP BY;
 // nowhere in any other statement.
 qsizetype NumerosHasta(const QString& texto) {
@@ -264,7 +272,7 @@ qsizetype NumerosHasta(const QString& texto) {
 
 }  // namespace
 
-LoteTSql CacheTSql::Traduce(const QString& texto) {
+LoteTSql CacheTSql::Traduce(const QString& texto, bool conLiterales) {
     if (texto.contains(u'\x01')) return TraduceLote(texto);
     std::vector<Token> tokens;
     try {
@@ -291,6 +299,7 @@ LoteTSql CacheTSql::Traduce(const QString& texto) {
     if (plantilla.marcas.empty()) return lote;
     lote.parametros.reserve(plantilla.marcas.size());
     for (const Marca& m : plantilla.marcas) lote.parametros.push_back(Valor(texto, m));
+    if (!conLiterales && SoloGuardada(lote)) return lote;
     EscribeValores(*forma, lote, [&](size_t n) {
         const Marca& m = plantilla.marcas[n];
         return QStringView(texto).mid(m.ini, m.largo);
@@ -362,11 +371,7 @@ std::optional<LoteTSql> CacheTSql::TraduceConValores(const QString& texto, const
     LoteTSql lote = forma->lote;
     lote.parametros.reserve(deMarca.size());
     for (size_t i : deMarca) lote.parametros.push_back(valores[i].parametro);
-    // One step runs through its kept statement or not at all here: its text needs no literals.
-    if (lote.pasos.size() == 1 && !deMarca.empty()) {
-        lote.marcado = true;
-        return lote;
-    }
+    if (SoloGuardada(lote)) return lote;
     std::vector<QString> literales;
     literales.reserve(deMarca.size());
     for (size_t i : deMarca) literales.push_back(literal(i));

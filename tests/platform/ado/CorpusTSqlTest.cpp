@@ -813,7 +813,7 @@ TEST(TraduceTSql, SalidaLinealYLiteralesIntactos) {
     for (const char* sql :
          {"SELECT a FROM T WHERE b = 'uno' AND c = N'dós'", "SELECT a FROM T WHERE b = 'x''y' AND c = N''",
           "SELECT 'Alias' = 1", "SET LANGUAGE 'Spanish'"}) {
-        const LoteTSql lote = cache.Traduce(QString::fromUtf8(sql));
+        const LoteTSql lote = cache.Traduce(QString::fromUtf8(sql), true);
         QStringList pasos;
         for (const PasoLote& p : lote.pasos) pasos << p.sql;
         EXPECT_EQ(pasos.join(u'\n'), TraduceTSql(QString::fromUtf8(sql))) << sql;
