@@ -156,13 +156,13 @@ void Command::SetCommandText(const QString& texto) {
 void Command::Execute(long* recordsAffected, const QList<Variant>& parameters, Recordset* resultado) {
     if (!conexion_) Lanza(Err::ConexionInutilizable, {}, kOrigenCommand);
     Motor& m = conexion_->motor();
+    conexion_->errores_.Clear();
     if (parameters.size() < marcas_.size()) Lanza(Err::FaltanValores, {}, kOrigenCommand);
     if (parameters.size() > marcas_.size()) Lanza(Err::ArgumentosIncorrectos, {}, kOrigenCommand);
     // No column of the server holds an infinity or a NaN.
     for (const Variant& v : parameters)
         if ((v.Tipo() == TipoVariant::Double || v.Tipo() == TipoVariant::Single) && !std::isfinite(v.ADouble()))
             Lanza(Err::ArgumentosIncorrectos, {}, kOrigenCommand);
-    conexion_->errores_.Clear();
     Resultado r = conexion_->Protegido([&] {
         std::optional<Resultado> ligado = m.EjecutaConValores(texto_, marcas_, parameters);
         return ligado ? std::move(*ligado) : m.Ejecuta(EscribeParametros(texto_, marcas_, parameters));
