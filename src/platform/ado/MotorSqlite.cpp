@@ -481,23 +481,12 @@ bool MotorSqlite::EsClave(const QString& tabla, const QString& columna) {
     return clave != 0;
 }
 
-// Steps a prepared statement to its end: its rows when it has columns, else the rows it changed. The step it
-// runs for names the types of its expression columns.
-Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guardada) {
-    // A kept statement is reset for its next use, its values let go; any other is finalized.
-    auto suelta = [st, guardada] {
-        if (!guardada) {
-            sqlite3_finalize(st);
-            return;
-        }
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-    };
-    Resultado r;
+// The columns of a prepared statement's result, as the layer reports them; an expression whose type the
+// statement does not say has type 0 until its first value.
+QList<Columna> MotorSqlite::Columnas(sqlite3_stmt* st, const PasoLote* paso) {
     const int columnas = sqlite3_column_count(st);
-    r.tieneFilas = columnas > 0;
-    std::vector<int> tipos(static_cast<size_t>(columnas));
-    r.columnas.reserve(columnas);
+    QList<Columna> resultado;
+    resultado.reserve(columnas);
     const char* tablaAnterior = nullptr;
     QString tablaBase;
     for (int i = 0; i < columnas; ++i) {
@@ -519,9 +508,29 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guarda
             const char* origen = sqlite3_column_origin_name(st, i);
             c.columnaBase = std::strcmp(origen, nombre) == 0 ? c.nombre : QString::fromUtf8(origen);
         }
-        tipos[i] = c.tipo;
-        r.columnas.push_back(std::move(c));
+        resultado.push_back(std::move(c));
     }
+    return resultado;
+}
+
+// Steps a prepared statement to its end: its rows when it has columns, else the rows it changed. The step it
+// runs for names the types of its expression columns.
+Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guardada) {
+    // A kept statement is reset for its next use, its values let go; any other is finalized.
+    auto suelta = [st, guardada] {
+        if (!guardada) {
+            sqlite3_finalize(st);
+            return;
+        }
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    };
+    Resultado r;
+    const int columnas = sqlite3_column_count(st);
+    r.tieneFilas = columnas > 0;
+    std::vector<int> tipos(static_cast<size_t>(columnas));
+    r.columnas = Columnas(st, paso);
+    for (int i = 0; i < columnas; ++i) tipos[i] = r.columnas[i].tipo;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         QList<Variant> fila;

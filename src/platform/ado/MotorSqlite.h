@@ -44,6 +44,7 @@ class MotorSqlite : public Motor {
     [[noreturn]] void DeshaceTrasFallo(int rc);
     sqlite3_stmt* Prepara(const QString& sentencia);
     sqlite3_stmt* Guardada(const QString& sentencia);
+    QList<Columna> Columnas(sqlite3_stmt* st, const PasoLote* paso);
     Resultado Corre(sqlite3_stmt* st, const PasoLote* paso = nullptr, bool guardada = false);
     // Runs a translated batch, each step through its kept statement while it can.
     Resultado CorreLote(const LoteTSql& lote);
