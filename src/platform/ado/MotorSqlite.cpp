@@ -386,11 +386,16 @@ void MotorSqlite::FijaBaseDeDatos(const QString& nombre) {
     base_ = base;
 }
 
+void MotorSqlite::SueltaGuardadas() {
+    for (sqlite3_stmt* st : std::as_const(guardadas_)) sqlite3_finalize(st);
+    guardadas_.clear();
+    columnasGuardadas_.clear();  // a statement made later may have a finalized one's address
+}
+
 void MotorSqlite::Cierra() {
     claves_.clear();
     sesion_.OlvidaBase();
-    for (sqlite3_stmt* st : std::as_const(guardadas_)) sqlite3_finalize(st);
-    guardadas_.clear();
+    SueltaGuardadas();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -436,10 +441,7 @@ sqlite3_stmt* MotorSqlite::Guardada(const QString& sentencia) {
             return nullptr;
         }
     }
-    if (guardadas_.size() >= 256) {
-        for (sqlite3_stmt* vieja : std::as_const(guardadas_)) sqlite3_finalize(vieja);
-        guardadas_.clear();
-    }
+    if (guardadas_.size() >= 256) SueltaGuardadas();
     guardadas_.insert(sentencia, st);
     return st;
 }
@@ -529,7 +531,16 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guarda
     const int columnas = sqlite3_column_count(st);
     r.tieneFilas = columnas > 0;
     std::vector<int> tipos(static_cast<size_t>(columnas));
-    r.columnas = Columnas(st, paso);
+    if (!guardada) {
+        r.columnas = Columnas(st, paso);
+    } else {
+        // The columns a kept statement gives stay until SQLite prepares it anew, for a change of the schema.
+        const int preparaciones = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        auto it = columnasGuardadas_.find(st);
+        if (it == columnasGuardadas_.end() || it->preparaciones != preparaciones)
+            it = columnasGuardadas_.insert(st, {preparaciones, Columnas(st, paso)});
+        r.columnas = it->columnas;
+    }
     for (int i = 0; i < columnas; ++i) tipos[i] = r.columnas[i].tipo;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

@@ -58,6 +58,13 @@ class MotorSqlite : public Motor {
     QHash<QString, bool> claves_;  // "table.column" -> part of the primary key
     CacheTSql traducciones_;
     QHash<QString, sqlite3_stmt*> guardadas_;  // by their text with parameters
+    // A kept statement's result columns, read on its first run and again once SQLite prepared it anew.
+    struct ColumnasGuardadas {
+        int preparaciones = 0;  // SQLite's count of its preparations anew when they were read
+        QList<Columna> columnas;
+    };
+    QHash<sqlite3_stmt*, ColumnasGuardadas> columnasGuardadas_;
+    void SueltaGuardadas();
     SesionTSql sesion_;
 };
 

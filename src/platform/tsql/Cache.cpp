@@ -131,6 +131,14 @@ bool TieneParametros(const QString& sql) {
     return false;
 }
 
+// A SELECT whose values all stand after its first FROM: it keeps its prepared statement as an INSERT, UPDATE or
+// DELETE does. A value among its columns would name its column by the parameter, not by the value's text.
+bool EsConsulta(const QString& sql, const std::vector<Hueco>& huecos) {
+    if (!QStringView(sql).trimmed().startsWith("SELECT"_L1, Qt::CaseInsensitive)) return false;
+    const qsizetype from = sql.indexOf(" FROM "_L1, 0, Qt::CaseInsensitive);
+    return from >= 0 && std::all_of(huecos.begin(), huecos.end(), [from](const Hueco& h) { return h.ini > from; });
+}
+
 // The value a literal or number of the text binds. A number is read as SQLite reads it written, in any locale.
 ParametroTSql Valor(const QString& texto, const Marca& m) {
     ParametroTSql v;
@@ -195,8 +203,8 @@ std::shared_ptr<const FormaTraducida> Analiza(LoteTSql lote, const std::vector<M
         if (marcas[n].numero && vistos[n] == 0) return nullptr;
     for (size_t i = 0; i < lote.pasos.size(); ++i) {
         PasoLote& p = lote.pasos[i];
-        if (p.clase != PasoLote::Clase::Sentencia || !p.cuenta || p.definicion || marcas.size() > kMaximo ||
-            TieneParametros(p.sql))
+        if (p.clase != PasoLote::Clase::Sentencia || !(p.cuenta || EsConsulta(p.sql, forma->huecos[i])) ||
+            p.definicion || marcas.size() > kMaximo || TieneParametros(p.sql))
             continue;
         QString sql;
         qsizetype copiado = 0;

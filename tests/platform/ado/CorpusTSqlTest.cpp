@@ -770,6 +770,25 @@ TEST_P(CorpusTSql, OrdenConValores) {
     EXPECT_EQ(error({nulo, 1e10, nulo, nulo, nulo, nulo}), 8115);
 }
 
+// A lookup sent again with other values reads their rows through the statement kept for its shape; a value among
+// its columns names the column as its text did.
+TEST_P(CorpusTSql, ConsultaRepetidaConOtrosValores) {
+    AbreNueva();
+    cn.Execute(
+        QStringLiteral("CREATE TABLE A (Codigo varchar(10), Nombre varchar(20))\r\n"
+                       "INSERT INTO A VALUES ('A1', 'Uno')\r\nINSERT INTO A VALUES ('A2', 'Dos')"));
+    QStringList leido;
+    for (const char* codigo : {"A1", "A2", "A3", "A2"}) {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Nombre FROM A WHERE Codigo = '%1'").arg(QLatin1String(codigo)), cn);
+        leido << Filas(rs);
+        Recordset conTexto;
+        conTexto.Open(QStringLiteral("SELECT '%1', Codigo FROM A WHERE Codigo = 'A1'").arg(QLatin1String(codigo)), cn);
+        leido << conTexto.Fields(0).Name() + u'=' + Filas(conTexto);
+    }
+    EXPECT_EQ(leido.join(u' '), QStringLiteral("Uno 'A1'=A1|A1 Dos 'A2'=A2|A1  'A3'=A3|A1 Dos 'A2'=A2|A1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Motores, CorpusTSql, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Odbc" : "Embebido"; });
 
