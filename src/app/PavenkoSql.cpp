@@ -92,11 +92,16 @@ QString Cadena(const Opciones& o) {
            QStringLiteral(";UID=") + v(o.usuario) + QStringLiteral(";PWD=") + v(o.clave) + QStringLiteral(";");
 }
 
-// The errors of a failure: every error of the provider's collection, or the run-time error when it holds none.
+// The errors of a failure: every error of the provider's collection, or the run-time error when it holds none;
+// the messages the batch sent before it failed, as the server's tool writes them, the text alone.
 void EscribeErrores(Connection& cn, const ErrorEjecucion& e, const QString& lote) {
     if (cn.errors().Count() == 0)
         Escribe(stdout, FormateaError({e.Number(), e.Description(), e.Source(), {}, e.Number()}, lote));
-    for (long i = 0; i < cn.errors().Count(); ++i) Escribe(stdout, FormateaError(cn.errors().Item(i), lote));
+    for (long i = 0; i < cn.errors().Count(); ++i) {
+        const ErrorProveedor& error = cn.errors().Item(i);
+        Escribe(stdout, error.SQLState == QStringLiteral("01000") ? QStringList{error.Description}
+                                                                  : FormateaError(error, lote));
+    }
 }
 
 // Runs one batch and writes what it gives; false when it failed. Under SET NOCOUNT ON no count is written.

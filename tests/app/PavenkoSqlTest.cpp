@@ -137,10 +137,15 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
 TEST_F(PavenkoSql, EscribeLosMensajesDePrint) {
     Escribe("mensajes.sql",
             "DECLARE @n int = 2\r\nPRINT 'Cargando ' + CAST(@n AS varchar(3)) + N' clientes'\r\n"
-            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno\r\n");
+            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno\r\nGO\r\nPRINT 'Antes del error'\r\n"
+            "SELECT * FROM NoEsta\r\n");
     const Corrida c = Ejecuta({"-i", "mensajes.sql"});
     EXPECT_EQ(c.codigo, 0);
     EXPECT_TRUE(c.salida.startsWith(QStringLiteral("Cargando 2 clientes\nAviso 7\nUno"))) << c.salida.toStdString();
+    // A batch that fails still writes what it printed before.
+    EXPECT_TRUE(c.salida.endsWith(
+        QStringLiteral("Antes del error\nMsg 208, Level 16, State 1, Line 2\nInvalid object name 'NoEsta'.\n")))
+        << c.salida.toStdString();
 }
 
 TEST_F(PavenkoSql, ConMenosBSeDetieneEnElPrimerLoteFallidoYSaleCon1) {

@@ -53,6 +53,7 @@ auto Connection::Protegido(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const ErrorMotor& e) {
+        for (const ErrorProveedor& mensaje : e.mensajes) errores_.Add(mensaje);
         for (const ErrorProveedor& error : e.errores) errores_.Add(error);
         if (e.errores.isEmpty()) Lanza(e.numero ? e.numero : Err::ErrorNoEspecificado, {}, kOrigenConexion);
         const ErrorProveedor& primero = e.errores.front();

@@ -214,14 +214,19 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                         // no transaction was open
                     }
                 }
-                if (pendientes.isEmpty()) throw;
-                throw ErrorMotor(pendientes + e.errores, e.numero);
+                ErrorMotor fallo(pendientes + e.errores, e.numero);
+                fallo.mensajes = mensajes + e.mensajes;
+                throw fallo;
             }
             pendientes += e.errores;
         }
         ++i;
     }
-    if (!pendientes.isEmpty()) throw ErrorMotor(pendientes);
+    if (!pendientes.isEmpty()) {
+        ErrorMotor fallo(pendientes);
+        fallo.mensajes = std::move(mensajes);
+        throw fallo;
+    }
     if (!ultimo.tieneFilas) ultimo.afectados = afectados;
     ultimo.mensajes = std::move(mensajes);
     return ultimo;
