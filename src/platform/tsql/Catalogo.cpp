@@ -1,8 +1,9 @@
 // The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
-// sys.columns, INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a subquery over
-// sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's file. The objects are the
-// file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias types); temporary tables are not
-// listed, as the server keeps them in tempdb. An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
+// sys.columns, sys.indexes, sysindexes, INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a
+// subquery over sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's file. The
+// objects are the file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias types);
+// temporary tables are not listed, as the server keeps them in tempdb. An object's number is tsql_id_objeto(name), the
+// number OBJECT_ID gives.
 #include "Traductor.h"
 
 using namespace Qt::StringLiterals;
@@ -27,11 +28,24 @@ struct VistaDeCatalogo {
     " AS type, CASE type WHEN 'view' THEN 'VIEW' ELSE 'USER_TABLE' END COLLATE "                                       \
     "SQLSERVER AS type_desc, 0 AS is_ms_shipped " TSQL_OBJETOS
 
+// A table's indexes: those CREATE INDEX made, named as the script named them (kept as "table.name"), and those of its
+// PRIMARY KEY and UNIQUE constraints, unnamed. None is clustered: SQLite keeps a table in its own order.
+#define TSQL_INDICES                                                                                                  \
+    "SELECT tsql_id_objeto(m.name) AS object_id, CASE WHEN l.origin <> 'c' THEN NULL WHEN substr(l.name, 1, "         \
+    "length(m.name) + 1) = m.name || '.' THEN substr(l.name, length(m.name) + 2) ELSE l.name END COLLATE SQLSERVER "  \
+    "AS name, l.seq + 2 AS index_id, 2 AS type, 'NONCLUSTERED' COLLATE SQLSERVER AS type_desc, l.\"unique\" AS "      \
+    "is_unique, CASE l.origin WHEN 'pk' THEN 1 ELSE 0 END AS is_primary_key, CASE l.origin WHEN 'u' THEN 1 ELSE 0 "   \
+    "END AS is_unique_constraint, 0 AS is_disabled, l.partial AS has_filter FROM sqlite_master m, "                   \
+    "pragma_index_list(m.name) l WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, " \
+    "5) <> 'tsql_'"
+
 const VistaDeCatalogo kVistas[] = {
     {"", "sysobjects",
      "SELECT tsql_id_objeto(name) AS id, name COLLATE SQLSERVER AS name, " TSQL_TIPO " AS xtype, 1 AS uid, 0 AS "
      "parent_obj, " TSQL_TIPO " AS type " TSQL_OBJETOS},
     {"sys", "objects", TSQL_OBJETO},
+    {"sys", "indexes", TSQL_INDICES},
+    {"", "sysindexes", "SELECT object_id AS id, index_id AS indid, name FROM (" TSQL_INDICES ")"},
     {"sys", "tables", TSQL_OBJETO " AND type = 'table'"},
     {"sys", "views", TSQL_OBJETO " AND type = 'view'"},
     {"information_schema", "tables",
@@ -76,6 +90,7 @@ const VistaDeCatalogo kVistas[] = {
 #undef TSQL_OBJETOS
 #undef TSQL_TIPO
 #undef TSQL_OBJETO
+#undef TSQL_INDICES
 
 }  // namespace
 

@@ -413,6 +413,13 @@ const Caso kCorpus[] = {
      "IF EXISTS (SELECT * FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') AND type in (N'U')) "
      "INSERT INTO T VALUES (5)",
      "SELECT (SELECT COUNT(*) FROM Pedidos), b FROM T", "0|5"},
+    {"catalogo de indices",
+     "CREATE TABLE P (Codigo varchar(10) CONSTRAINT UQ_P UNIQUE, Nombre varchar(20))\r\nCREATE INDEX IX_Nombre ON P "
+     "(Nombre)\r\nCREATE UNIQUE INDEX [IX Cod] ON dbo.P (Codigo, Nombre)\r\nIF EXISTS (SELECT * FROM sys.indexes "
+     "WHERE object_id = OBJECT_ID(N'[dbo].[P]') AND name = N'IX_Nombre') DROP INDEX [IX_Nombre] ON [dbo].[P]",
+     "SELECT name, is_unique, is_unique_constraint, (SELECT COUNT(*) FROM dbo.sysindexes WHERE name = 'ix cod') FROM "
+     "sys.indexes WHERE object_id = OBJECT_ID('P') ORDER BY name",
+     "NULL|1|1|1;IX Cod|1|0|1"},
     {"catalogo de objetos",
      "CREATE TABLE Pedidos (Id int, Nombre nvarchar(30) NOT NULL, Alta datetime)\r\n"
      "CREATE VIEW VPedidos AS SELECT Id FROM Pedidos\r\nCREATE TABLE #T (a int)",
