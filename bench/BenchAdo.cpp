@@ -2,8 +2,9 @@
 // the order of an indexed column, 10,000 single-row lookups by key and 1,000 inserts in one transaction, each
 // through Connection/Recordset (T-SQL text) and through the SQLite C API with the same statements in SQLite's
 // dialect, the direct side also copying every value out. Every column varies from row to row. Last, 20,000
-// single-row INSERT statements into a table the layer created (money, int, datetime and varchar columns), beside
-// the C API's one prepared insert into a plain table of the same declared types, each in one transaction.
+// single-row INSERT statements into a table the layer created (money, int, datetime and varchar columns), each its
+// own text or one command with its values apart, beside the C API's one prepared insert into a plain table of the
+// same declared types and into the layer's table, each in one transaction.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -275,26 +276,22 @@ void BM_Ventas20000_Orden(benchmark::State& estado) {
     }
 }
 
-void BM_Ventas20000_Directo(benchmark::State& estado) {
-    sqlite3* db = AbreDirecto();
-    sqlite3_exec(db,
-                 "DROP TABLE IF EXISTS VENTAS_DIRECTO; CREATE TABLE VENTAS_DIRECTO (Importe money, Cantidad int, "
-                 "Fecha datetime, Nombre varchar(40))",
-                 nullptr, nullptr, nullptr);
+// The C API's one prepared insert of every sale into tabla, in one transaction, the date as fecha writes it.
+void InsertaDirecto(benchmark::State& estado, sqlite3* db, const std::string& tabla, QString (*fecha)(int)) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO VENTAS_DIRECTO (Importe, Cantidad, Fecha, Nombre) VALUES (?, ?, ?, ?)", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(db, ("INSERT INTO " + tabla + " (Importe, Cantidad, Fecha, Nombre) VALUES (?, ?, ?, ?)").c_str(),
+                       -1, &st, nullptr);
     for (auto _ : estado) {
         estado.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM VENTAS_DIRECTO", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, ("DELETE FROM " + tabla).c_str(), nullptr, nullptr, nullptr);
         estado.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 0; i < kVentas; ++i) {
-            const QByteArray fecha = Fecha(i).toUtf8();
+            const QByteArray dia = fecha(i).toUtf8();
             const QByteArray nombre = Nombre(i).toUtf8();
             sqlite3_bind_double(st, 1, Importe(i));
             sqlite3_bind_int(st, 2, i % 50);
-            sqlite3_bind_text(st, 3, fecha.constData(), static_cast<int>(fecha.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, dia.constData(), static_cast<int>(dia.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 4, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st) != SQLITE_DONE) estado.SkipWithError("insert");
             sqlite3_reset(st);
@@ -302,7 +299,24 @@ void BM_Ventas20000_Directo(benchmark::State& estado) {
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_finalize(st);
+}
+
+void BM_Ventas20000_Directo(benchmark::State& estado) {
+    sqlite3* db = AbreDirecto();
+    sqlite3_exec(db,
+                 "DROP TABLE IF EXISTS VENTAS_DIRECTO; CREATE TABLE VENTAS_DIRECTO (Importe money, Cantidad int, "
+                 "Fecha datetime, Nombre varchar(40))",
+                 nullptr, nullptr, nullptr);
+    InsertaDirecto(estado, db, "VENTAS_DIRECTO", Fecha);
     sqlite3_close(db);
+}
+
+// A sale's date in the form the layer keeps dates.
+QString FechaGuardada(int i) {
+    const QDate dia = QDate(2024, 1, 1).addDays(i / 1440);
+    return dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" %1:%2:00.000")
+                                                            .arg(i % 1440 / 60, 2, 10, QLatin1Char('0'))
+                                                            .arg(i % 60, 2, 10, QLatin1Char('0'));
 }
 
 // The C API's prepared insert into the table the layer made, its dates in the form the layer keeps them: what the
@@ -316,32 +330,7 @@ void BM_Ventas20000_DirectoTablaDeLaCapa(benchmark::State& estado) {
             "CREATE TABLE VENTAS_CAPA (Importe money, Cantidad int, Fecha datetime, Nombre varchar(40))"));
     }
     sqlite3* db = AbreDirecto();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO VENTAS_CAPA (Importe, Cantidad, Fecha, Nombre) VALUES (?, ?, ?, ?)", -1, &st,
-                       nullptr);
-    for (auto _ : estado) {
-        estado.PauseTiming();
-        sqlite3_exec(db, "DELETE FROM VENTAS_CAPA", nullptr, nullptr, nullptr);
-        estado.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kVentas; ++i) {
-            const QDate dia = QDate(2024, 1, 1).addDays(i / 1440);
-            const QByteArray fecha =
-                (dia.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" %1:%2:00.000")
-                                                                  .arg(i % 1440 / 60, 2, 10, QLatin1Char('0'))
-                                                                  .arg(i % 60, 2, 10, QLatin1Char('0')))
-                    .toUtf8();
-            const QByteArray nombre = Nombre(i).toUtf8();
-            sqlite3_bind_double(st, 1, Importe(i));
-            sqlite3_bind_int(st, 2, i % 50);
-            sqlite3_bind_text(st, 3, fecha.constData(), static_cast<int>(fecha.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 4, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) != SQLITE_DONE) estado.SkipWithError("insert");
-            sqlite3_reset(st);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    }
-    sqlite3_finalize(st);
+    InsertaDirecto(estado, db, "VENTAS_CAPA", FechaGuardada);
     sqlite3_close(db);
 }
 
