@@ -128,9 +128,10 @@ class CacheTSql {
     // A batch of one step with a kept statement comes marked, its literals not written, unless conLiterales.
     LoteTSql Traduce(const QString& texto, bool conLiterales = false);
     // A text whose values come apart at marcas (a command's "?"): translated by its shape with the bound values'
-    // markers, the text not read again; literal(i) writes value i as T-SQL, when it must be. nullopt when the
-    // shape does not translate apart from its values (or fails): the caller runs the text with the literals
-    // written in, which gives the text's own error.
+    // markers, the text not read again; literal(i) writes value i as T-SQL where the shape takes no marker for it
+    // (a Null, a number where numbers do not stand apart). nullopt when the shape does not translate apart from
+    // its values (or fails): the caller runs the text with the literals written in, which gives the text's own
+    // error.
     std::optional<LoteTSql> TraduceConValores(const QString& texto, const QList<qsizetype>& marcas,
                                               const std::vector<ValorAparte>& valores,
                                               const std::function<QString(size_t)>& literal);

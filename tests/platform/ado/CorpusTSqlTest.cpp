@@ -762,6 +762,13 @@ TEST_P(CorpusTSql, OrdenConValores) {
     Recordset rs;
     consulta.Execute(nullptr, {0}, &rs);
     EXPECT_EQ(Filas(rs), QStringLiteral("O'Brien ?;Ñandú"));
+    // A batch of two statements writes its values into each.
+    consulta.SetCommandText(
+        QStringLiteral("INSERT INTO V (Nombre, Cantidad) VALUES (?, ?)\r\n"
+                       "SELECT Nombre + ? FROM V WHERE Cantidad = ?"));
+    Recordset lote;
+    consulta.Execute(nullptr, {"D'Ana", 9, "!", 9}, &lote);
+    EXPECT_EQ(Filas(lote), QStringLiteral("D'Ana!"));
     auto error = [&](const QList<Variant>& valores) {
         cn.errors().Clear();
         try {
