@@ -149,9 +149,20 @@ void Traductor::ApuntaTipoDeItem(qsizetype k) {
                                                              : TipoColumna::Origen::DeColumna,
                             NombrePlano(Texto(ultimo))};
             }
-            if (IgualPalabra(Texto(k), "CONVERT"_L1)) {
-                const qsizetype t = Sig(abre + 1);
-                if (t < cierra) tipo = {TipoColumna::Origen::Escrito, Texto(t).toString()};
+            // CONVERT(type, …) and CAST(… AS type): the type written, with its length.
+            qsizetype t = -1;
+            if (IgualPalabra(Texto(k), "CONVERT"_L1)) t = Sig(abre + 1);
+            if (IgualPalabra(Texto(k), "CAST"_L1)) {
+                for (qsizetype j = Sig(abre + 1); j < cierra; j = Sig(j + 1)) {
+                    if (EsSimbolo(j, u"("))
+                        j = Cierre(j);
+                    else if (Es(j, "AS"_L1))
+                        t = Sig(j + 1);
+                }
+            }
+            if (t >= 0 && t < cierra) {
+                const qsizetype fin = EsSimbolo(Sig(t + 1), u"(") ? Cierre(Sig(t + 1)) : t;
+                if (fin < cierra) tipo = {TipoColumna::Origen::Escrito, s_.mid(InicioDe(t), FinDe(fin) - InicioDe(t))};
             }
         }
     }

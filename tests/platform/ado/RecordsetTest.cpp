@@ -93,6 +93,13 @@ TEST_F(RecordsetEnSqlite, CamposConTiposDeAdoYValores) {
         EXPECT_EQ(rs.Fields(i).Type(), campos[i].tipo) << campos[i].nombre;
         EXPECT_EQ(rs.Fields(i).DefinedSize(), campos[i].tamano) << campos[i].nombre;
     }
+    // An expression's length, as CONVERT and CAST write its type.
+    Recordset convertidos;
+    convertidos.Open(QStringLiteral("SELECT CONVERT(varchar(12), Precio), CAST(Stock AS char(3)), "
+                                    "CAST(CAST(Stock AS int) AS nvarchar(7)) FROM ARTICULOS"),
+                     cn);
+    const long largos[] = {12, 3, 7};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(convertidos.Fields(i).DefinedSize(), largos[i]) << i;
     EXPECT_EQ(rs.Valor(QStringLiteral("PRECIO")), Variant(Moneda::DesdeDouble(1.5)));
     EXPECT_EQ(rs.Valor(QStringLiteral("Stock")), Variant(qint32(10)));
     EXPECT_EQ(rs.Valor(QStringLiteral("Activo")), Variant(true));
