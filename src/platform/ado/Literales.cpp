@@ -1,6 +1,8 @@
 // The "?" of a command's text and its values written in as literals.
 #include "Literales.h"
 
+#include "AdaptaTSql.h"
+
 #include <QDateTime>
 #include <cmath>
 
@@ -59,21 +61,6 @@ QList<qsizetype> MarcasDeParametros(const QString& sql) {
         ++i;
     }
     return marcas;
-}
-
-QString TextoDeFechaGuardada(const QDateTime& fecha) {
-    const QDate d = fecha.date();
-    const QTime t = fecha.time();
-    // Written digit by digit: a command writing many rows writes a date in each.
-    char16_t texto[23];
-    auto cifras = [&texto](int en, int valor, int n) {
-        for (int i = en + n - 1; i >= en; --i, valor /= 10) texto[i] = static_cast<char16_t>(u'0' + valor % 10);
-    };
-    Q_ASSERT(d.year() >= 1 && d.year() <= 9999);
-    cifras(0, d.year(), 4), cifras(5, d.month(), 2), cifras(8, d.day(), 2);
-    cifras(11, t.hour(), 2), cifras(14, t.minute(), 2), cifras(17, t.second(), 2), cifras(20, t.msec(), 3);
-    texto[4] = texto[7] = u'-', texto[10] = u' ', texto[13] = texto[16] = u':', texto[19] = u'.';
-    return QString(reinterpret_cast<const QChar*>(texto), 23);
 }
 
 QString LiteralTSql(const Variant& valor) {

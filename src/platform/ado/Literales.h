@@ -13,8 +13,5 @@ QList<qsizetype> MarcasDeParametros(const QString& sql);
 // 'yyyyMMdd HH:mm:ss.zzz' (the form the server reads alike under every date format).
 QString LiteralTSql(const Variant& valor);
 
-// A date in the form the embedded server keeps dates: "yyyy-MM-dd HH:mm:ss.zzz".
-QString TextoDeFechaGuardada(const QDateTime& fecha);
-
 // The text with each value written at its mark; the marks are MarcasDeParametros', one a value.
 QString EscribeParametros(const QString& sql, const QList<qsizetype>& marcas, const QList<Variant>& valores);

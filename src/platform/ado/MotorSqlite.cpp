@@ -180,7 +180,7 @@ void Enlaza(sqlite3_stmt* st, int i, const Variant& v) {
             sqlite3_bind_double(st, i, v.ADouble());
             break;
         case TipoVariant::Date: {
-            const QByteArray t = v.AFecha().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+            const QByteArray t = TextoDeFechaGuardada(v.AFecha()).toLatin1();
             sqlite3_bind_text(st, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -213,33 +213,8 @@ struct SinGuardada {};
 // A command's value as the shape takes it: a number or a text bound (a date in the form dates are kept, which
 // the column's triggers leave as it is), a Null written in.
 ValorAparte Aparte(const Variant& v) {
-    ValorAparte a;
-    a.ligado = true;
-    switch (v.Tipo()) {
-        case TipoVariant::Empty:
-        case TipoVariant::Null:
-            a.ligado = false;
-            break;
-        case TipoVariant::Boolean:
-        case TipoVariant::Integer:
-        case TipoVariant::Long:
-            a.parametro.clase = ParametroTSql::Clase::Entero;
-            a.parametro.entero = v.Tipo() == TipoVariant::Boolean ? (v.ABooleano() ? 1 : 0) : v.ALargo();
-            break;
-        case TipoVariant::Single:
-        case TipoVariant::Double:
-        case TipoVariant::Currency:
-            a.parametro.clase = ParametroTSql::Clase::Real;
-            a.parametro.real = v.ADouble();
-            break;
-        case TipoVariant::Date:
-            a.parametro.texto = TextoDeFechaGuardada(v.AFecha());
-            break;
-        case TipoVariant::String:
-            a.parametro.texto = v.ATexto();
-            break;
-    }
-    return a;
+    if (v.EsNull() || v.EsEmpty()) return {};
+    return {true, ParametroDe(v)};
 }
 
 QString Entrecomilla(const QString& nombre) {

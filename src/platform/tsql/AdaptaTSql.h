@@ -97,6 +97,14 @@ struct ParametroTSql {
     double real = 0;
 };
 
+// A value of the program as a parameter: a number as a number (a boolean 1 or 0), a date in the form dates are
+// stored in, a text as it is. Not for a Null or an Empty, which bind no parameter.
+ParametroTSql ParametroDe(const Variant& valor);
+// A parameter written into SQLite text, as SQLite reads it back: a text quoted, a fraction with its point.
+QString LiteralSqlite(const ParametroTSql& p);
+// A date in the form the embedded server stores dates: "yyyy-MM-dd HH:mm:ss.zzz".
+QString TextoDeFechaGuardada(const QDateTime& fecha);
+
 // A command's value, apart from its text: bound at a marker of the shape when ligado, else its literal written
 // into the shape.
 struct ValorAparte {

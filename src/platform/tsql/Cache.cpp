@@ -263,22 +263,6 @@ bool SoloGuardada(LoteTSql& lote) {
     return true;
 }
 
-// A bound value written into a translated step, as SQLite reads it back: a text quoted, a fraction with its point.
-QString LiteralSqlite(const ParametroTSql& p) {
-    switch (p.clase) {
-        case ParametroTSql::Clase::Entero:
-            return QString::number(p.entero);
-        case ParametroTSql::Clase::Real: {
-            QString texto = QString::number(p.real, 'g', 17);
-            if (!texto.contains(u'.') && !texto.contains(u'e')) texto += ".0"_L1;
-            return texto;
-        }
-        case ParametroTSql::Clase::Texto:
-            break;
-    }
-    return u'\'' + QString(p.texto).replace(u'\'', u"''"_s) + u'\'';
-}
-
 // Up to where a command's numbers may stand apart: an INSERT, UPDATE or DELETE's, up to an ORDER or GROUP BY;
 // nowhere in any other statement.
 qsizetype NumerosHasta(const QString& texto) {

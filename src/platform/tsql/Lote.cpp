@@ -14,24 +14,7 @@ namespace {
 
 // A variable's value as a literal in the statement that reads it.
 QString Literal(const Variant& v) {
-    switch (v.Tipo()) {
-        case TipoVariant::Empty:
-        case TipoVariant::Null:
-            return u"NULL"_s;
-        case TipoVariant::Boolean:
-            return v.ABooleano() ? u"1"_s : u"0"_s;
-        case TipoVariant::Integer:
-        case TipoVariant::Long:
-            return QString::number(v.ALargo());
-        case TipoVariant::Double:
-        case TipoVariant::Single:
-        case TipoVariant::Currency:
-            return QString::number(v.ADouble(), 'g', 17);
-        case TipoVariant::Date:
-            return u'\'' + v.AFecha().toString(u"yyyy-MM-dd HH:mm:ss.zzz"_s) + u'\'';
-        default:
-            return u'\'' + v.ATexto().replace(u"'"_s, u"''"_s) + u'\'';
-    }
+    return v.EsNull() || v.EsEmpty() ? u"NULL"_s : LiteralSqlite(ParametroDe(v));
 }
 
 // The statement with each @variable replaced by its value; an undeclared one is the server's error 137.

@@ -413,6 +413,7 @@ const Caso kCorpus[] = {
      "IF EXISTS (SELECT * FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[T]') AND type in (N'U')) "
      "INSERT INTO T VALUES (5)",
      "SELECT (SELECT COUNT(*) FROM Pedidos), b FROM T", "0|5"},
+    {"variable float de valor entero", "", "DECLARE @x float = 12.0\r\nSELECT @x / 5", "2.4"},
     {"catalogo de indices",
      "CREATE TABLE P (Codigo varchar(10) CONSTRAINT UQ_P UNIQUE, Nombre varchar(20))\r\nCREATE INDEX IX_Nombre ON P "
      "(Nombre)\r\nCREATE UNIQUE INDEX [IX Cod] ON dbo.P (Codigo, Nombre)\r\nIF EXISTS (SELECT * FROM sys.indexes "
