@@ -123,9 +123,8 @@ class ErrorMotor : public std::exception {
   public:
     explicit ErrorMotor(QList<ErrorProveedor> errores, long numero = 0) : errores(std::move(errores)), numero(numero) {}
     QList<ErrorProveedor> errores;
-    long numero;
+    long numero;  // the run-time error raised, when not the first provider error's (3709 for a lost link)
     // The informational messages the batch sent before it failed (PRINT's), which go in the collection first.
-    QList<ErrorProveedor>
-        mensajes;  // the run-time error raised, when not the first provider error's (3709 for a lost link)
+    QList<ErrorProveedor> mensajes;
     const char* what() const noexcept override { return "ErrorMotor"; }
 };
