@@ -142,9 +142,14 @@ Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
     }
     if (precision < 1 || precision > 38 || escala < 0 || escala > precision) return Escala::TipoInvalido;
     double escalado = d * PotenciaDeDiez(escala);
-    // Fifteen digits of the scaled value, rounded: what the server's decimal keeps of it. A whole number of at
-    // most fifteen digits is its own fifteen digits, without writing it out (every write of a money value asks).
-    if (std::fabs(escalado) >= 1e15 || escalado != std::floor(escalado)) {
+    // Fifteen digits of the scaled value, rounded: what the server's decimal keeps of it. Below 1e9 the fifteen
+    // digits keep six decimals, which move the value less than 1e-6: rounded to a whole number it is the value
+    // rounded, unless the value stands that near a half. Every write of a money value asks, so the digits are
+    // written out only then.
+    const double entero = std::round(escalado);
+    if (std::fabs(escalado) < 1e9 && std::fabs(std::fabs(escalado - entero) - 0.5) > 1e-6) {
+        escalado = entero;
+    } else if (std::fabs(escalado) >= 1e15 || escalado != entero) {
         char cifras[64];
         std::snprintf(cifras, sizeof cifras, "%.15g", escalado);
         escalado = std::round(std::strtod(cifras, nullptr));
