@@ -172,9 +172,13 @@ bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
     copiaDesde_ = FinDe(plan_.finTipo);
     const QString nombre = NombreSqlite(Texto(plan_.nombre));
     if ((plan_.texto || plan_.fecha) && !plan_.collate) salida_ += u" COLLATE SQLSERVER"_s;
-    if (plan_.texto && plan_.largo > 0)
-        salida_ += u" CONSTRAINT tsql_8152 CHECK (length(rtrim("_s + nombre + u", ' ')) <= "_s +
-                   QString::number(plan_.largo) + u')';
+    // Trailing blanks do not count, as on the server; a text that fits as it stands is not trimmed first, which
+    // would cost every write of the column.
+    if (plan_.texto && plan_.largo > 0) {
+        const QString largo = QString::number(plan_.largo);
+        salida_ += u" CONSTRAINT tsql_8152 CHECK (length("_s + nombre + u") <= "_s + largo + u" OR length(rtrim("_s +
+                   nombre + u", ' ')) <= "_s + largo + u')';
+    }
     if (plan_.fecha) fechas_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), NombrePlano(w).toLower()});
     if (plan_.identidad < 0 && EsTipoExacto(NombrePlano(w))) {
         QString tipo = NombrePlano(w).toLower();

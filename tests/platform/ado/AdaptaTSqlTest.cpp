@@ -46,13 +46,12 @@ TEST(AdaptaTSql, ReescribeSoloFueraDeLiteralesYNombres) {
         {"SELECT a FROM T UNION SELECT b FROM U", {"SELECT a FROM T UNION SELECT b FROM U"}},
         {"SELECT a FROM T SELECT b FROM U", {"SELECT a FROM T ", "SELECT b FROM U"}},
         {"ALTER TABLE dbo.T ADD Campo varchar(10) Not Null CONSTRAINT DF_T_Campo DEFAULT (0)",
-         {"ALTER TABLE T ADD COLUMN Campo varchar(10) COLLATE SQLSERVER CONSTRAINT tsql_8152 CHECK "
-          "(length(rtrim(Campo, "
-          "' ')) <= 10) Not Null CONSTRAINT DF_T_Campo DEFAULT (0)"}},
+         {"ALTER TABLE T ADD COLUMN Campo varchar(10) COLLATE SQLSERVER CONSTRAINT tsql_8152 CHECK (length(Campo) <= "
+          "10 OR length(rtrim(Campo, ' ')) <= 10) Not Null CONSTRAINT DF_T_Campo DEFAULT (0)"}},
         {"CREATE TABLE X (Nombre varchar(20) NOT NULL, Nota text, Otro char(2) COLLATE NOCASE, N int)",
-         {"CREATE TABLE X (Nombre varchar(20) COLLATE SQLSERVER CONSTRAINT tsql_8152 CHECK (length(rtrim(Nombre, ' ')) "
-          "<= 20) NOT NULL, Nota text COLLATE SQLSERVER, Otro char(2) CONSTRAINT tsql_8152 CHECK (length(rtrim(Otro, ' "
-          "')) <= 2) COLLATE NOCASE, N int)",
+         {"CREATE TABLE X (Nombre varchar(20) COLLATE SQLSERVER CONSTRAINT tsql_8152 CHECK (length(Nombre) <= 20 OR "
+          "length(rtrim(Nombre, ' ')) <= 20) NOT NULL, Nota text COLLATE SQLSERVER, Otro char(2) CONSTRAINT tsql_8152 "
+          "CHECK (length(Otro) <= 2 OR length(rtrim(Otro, ' ')) <= 2) COLLATE NOCASE, N int)",
           "CREATE TRIGGER \"tsql_n_X_i\" AFTER INSERT ON X FOR EACH ROW WHEN tsql_fuera_de_tipo(NEW.N, 'int') BEGIN "
           "UPDATE X SET N = tsql_cast(NEW.N, 'int') WHERE rowid = NEW.rowid; END",
           "CREATE TRIGGER \"tsql_n_X_u\" AFTER UPDATE OF N ON X FOR EACH ROW WHEN tsql_fuera_de_tipo(NEW.N, 'int') "

@@ -227,6 +227,8 @@ const Caso kCorpus[] = {
     {"suma por precedencia", "", "SELECT '1' + 1, 'a' + 'b', NULL + 'x', 2 - '1'", "2|ab|NULL|1"},
     {"texto demasiado largo",
      "CREATE TABLE CLI (Nombre VARCHAR(20)); INSERT INTO CLI VALUES ('123456789012345678901234')", "", "!8152"},
+    {"blancos finales no cuentan en el largo",
+     "CREATE TABLE CLI (Nombre VARCHAR(3)); INSERT INTO CLI VALUES ('abc   ')", "SELECT LEN(Nombre) FROM CLI", "3"},
     {"texto largo no se guarda",
      "CREATE TABLE CLI (Nombre VARCHAR(20)); INSERT INTO CLI VALUES ('123456789012345678901234')",
      "SELECT COUNT(*) FROM CLI", "!8152"},
