@@ -247,6 +247,12 @@ TEST_F(PavenkoSql, CargaLaBaseDeUnaTiendaComoLaEscribeLaHerramientaDelServidor) 
     EXPECT_EQ(rechazos.salida.count(u"Msg 515, Level 16"_s), 1) << rechazos.salida.toStdString();
     EXPECT_EQ(Valor("SELECT Descuento FROM [Detalle Pedidos] WHERE IdPedido = 10251 AND IdProducto = 1").ATexto(), "0");
 
+    // Run again, the guarded constraints are found and not added twice.
+    Escribe("restricciones.sql", (u"IF NOT EXISTS"_s + guion.section(u"IF NOT EXISTS"_s, 1)).toUtf8());
+    EXPECT_EQ(Ejecuta({"-i", "restricciones.sql"}).salida.toStdString(), "");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM sys.foreign_keys WHERE parent_object_id = OBJECT_ID('Pedidos')").ATexto(),
+              "2");
+
     // The script's own guards find what it made, and each index name is the table's own.
     EXPECT_EQ(Ejecuta({"-Q", "DROP INDEX Nombre ON Productos"}).salida, "");
     const QString guardas = guion.section(u"/****** Object:  Table [dbo].[Categorias]"_s, 0, 0)

@@ -1,11 +1,14 @@
 // The server's catalogue functions over the file's own catalogue (sqlite_master): OBJECT_ID, OBJECTPROPERTY,
-// COL_LENGTH, DB_NAME, the object numbers the catalogue views give, and USE of the database in use.
+// COL_LENGTH, DB_NAME, the object numbers the catalogue views give, a table's named constraints for the views that
+// list them, and USE of the database in use.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "Familias.h"
 #include "Intercalacion.h"
+#include "RestriccionesNombradas.h"
 #include "Utf8.h"
 
 namespace sqlext {
@@ -24,6 +27,21 @@ sqlite3_int64 NumeroDeObjeto(const unsigned char* p, int bytes) {
     // Positive and never 0, as the server's object numbers; several bits of the hash folded into 31.
     const auto n = static_cast<sqlite3_int64>((h ^ (h >> 31)) & 0x7FFFFFFF);
     return n == 0 ? 1 : n;
+}
+
+sqlite3_int64 NumeroDeObjeto(const std::string& nombre) {
+    return NumeroDeObjeto(reinterpret_cast<const unsigned char*>(nombre.data()), static_cast<int>(nombre.size()));
+}
+
+// Two names alike without regard to case, as the server's collation compares them.
+bool IgualesSinCaso(const std::string& a, const std::string& b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+    const unsigned char* finP = p + a.size();
+    const unsigned char* finQ = q + b.size();
+    while (p < finP && q < finQ)
+        if (intercalacion::Mayuscula(Lee(p, finP)) != intercalacion::Mayuscula(Lee(q, finQ))) return false;
+    return p == finP && q == finQ;
 }
 
 // tsql_id_objeto(name): the number of the object so named.
@@ -61,8 +79,69 @@ std::string UltimaParte(const char* s) {
     return parte;
 }
 
+// A named constraint of one of the file's tables, by its name or, when nombre is empty, by its number; its code in
+// tipo.
+bool BuscaRestriccion(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, std::string& tipo) {
+    sqlite3_stmt* st = nullptr;
+    bool hay = false;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL AND substr(name, 1, "
+                           "7) <> 'sqlite_'",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        while (!hay && sqlite3_step(st) == SQLITE_ROW) {
+            for (const RestriccionNombrada& r :
+                 LeeRestricciones(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))) {
+                hay = nombre.empty() ? NumeroDeObjeto(r.nombre) == numero : IgualesSinCaso(r.nombre, nombre);
+                if (hay) {
+                    tipo = r.tipo;
+                    break;
+                }
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return hay;
+}
+
+// A text as a JSON string.
+void EscribeJson(std::string& salida, const std::string& texto) {
+    salida += '"';
+    for (const char c : texto) {
+        if (c == '"' || c == '\\') {
+            salida += '\\';
+            salida += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+            salida += escape;
+        } else {
+            salida += c;
+        }
+    }
+    salida += '"';
+}
+
+// tsql_restricciones(create_table_sql): the table's named constraints as a JSON array of [name, code, column,
+// referenced table, definition], which the catalogue views read with json_each.
+void Restricciones(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    std::string json = "[";
+    for (const RestriccionNombrada& r : LeeRestricciones(sql ? sql : "")) {
+        if (json.size() > 1) json += ',';
+        json += '[';
+        for (const std::string* parte : {&r.nombre, &r.tipo, &r.columna, &r.referida, &r.definicion}) {
+            if (parte != &r.nombre) json += ',';
+            EscribeJson(json, *parte);
+        }
+        json += ']';
+    }
+    json += ']';
+    sqlite3_result_text(ctx, json.c_str(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
+}
+
 // The catalogue's row for an object: found by its name, or by its number when nombre is empty. Temporary tables
-// (#T) are in the connection's temp schema, as the server keeps them in tempdb. False when there is none.
+// (#T) are in the connection's temp schema, as the server keeps them in tempdb. tipo is "table", "view" or a
+// constraint's code ("F", "C", "D", "PK", "UQ"). False when there is none.
 bool BuscaObjeto(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, std::string& tipo) {
     const char* sql = nombre.empty() ? "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') UNION ALL "
                                        "SELECT name, type FROM sqlite_temp_master WHERE type IN ('table', 'view')"
@@ -81,11 +160,11 @@ bool BuscaObjeto(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, s
         }
     }
     sqlite3_finalize(st);
-    return hay;
+    return hay || (!nombre.empty() && nombre[0] == '#') || BuscaRestriccion(db, nombre, numero, tipo);
 }
 
 // OBJECT_ID(name [, type]): the object's number, NULL when there is none (or none of that type: U a table, V a
-// view; the embedded server has no object of the other types).
+// view, F, C, D, PK, UQ a table's named constraint; the embedded server has no object of the other types).
 void ObjectId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     if (!texto) return sqlite3_result_null(ctx);
@@ -96,29 +175,35 @@ void ObjectId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
         std::string pedido = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
         while (!pedido.empty() && pedido.back() == ' ') pedido.pop_back();
-        const bool vista = tipo == "view";
-        if (!(sqlite3_stricmp(pedido.c_str(), vista ? "V" : "U") == 0)) return sqlite3_result_null(ctx);
+        const char* suyo = tipo == "view" ? "V" : tipo == "table" ? "U" : tipo.c_str();
+        if (sqlite3_stricmp(pedido.c_str(), suyo) != 0) return sqlite3_result_null(ctx);
     }
-    sqlite3_result_int64(
-        ctx, NumeroDeObjeto(reinterpret_cast<const unsigned char*>(nombre.data()), static_cast<int>(nombre.size())));
+    sqlite3_result_int64(ctx, NumeroDeObjeto(nombre));
 }
 
-// OBJECTPROPERTY(id, property): 1 or 0 for the properties that tell a table from a view and from what the embedded
-// server has none of; NULL for an unknown object or property, as the server answers.
+// OBJECTPROPERTY(id, property): 1 or 0 for the properties that tell a table, a view and each kind of constraint
+// apart, and from what the embedded server has none of; NULL for an unknown object or property, as the server
+// answers.
 void ObjectProperty(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto* propiedad = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     std::string tipo;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !propiedad ||
         !BuscaObjeto(sqlite3_context_db_handle(ctx), {}, sqlite3_value_int64(argv[0]), tipo))
         return sqlite3_result_null(ctx);
-    const bool tabla = tipo == "table";
-    if (sqlite3_stricmp(propiedad, "IsUserTable") == 0 || sqlite3_stricmp(propiedad, "IsTable") == 0)
-        return sqlite3_result_int(ctx, tabla);
-    if (sqlite3_stricmp(propiedad, "IsView") == 0) return sqlite3_result_int(ctx, !tabla);
-    static const char* const kNunca[] = {
-        "IsProcedure",   "IsTrigger",    "IsScalarFunction", "IsTableFunction", "IsInlineFunction", "IsConstraint",
-        "IsPrimaryKey",  "IsForeignKey", "IsDefault",        "IsDefaultCnst",   "IsCheckCnst",      "IsRule",
-        "IsSystemTable", "IsMSShipped",  "IsExtendedProc",   "IsReplProc",      "IsQueue"};
+    struct Propiedad {
+        const char* nombre;
+        const char* tipo;  // of the objects that have it
+    };
+    static const Propiedad kPropiedades[] = {{"IsUserTable", "table"}, {"IsTable", "table"},  {"IsView", "view"},
+                                             {"IsForeignKey", "F"},    {"IsCheckCnst", "C"},  {"IsDefaultCnst", "D"},
+                                             {"IsPrimaryKey", "PK"},   {"IsUniqueCnst", "UQ"}};
+    for (const Propiedad& p : kPropiedades)
+        if (sqlite3_stricmp(propiedad, p.nombre) == 0) return sqlite3_result_int(ctx, tipo == p.tipo);
+    if (sqlite3_stricmp(propiedad, "IsConstraint") == 0)
+        return sqlite3_result_int(ctx, tipo != "table" && tipo != "view");
+    static const char* const kNunca[] = {"IsProcedure",      "IsTrigger",      "IsScalarFunction", "IsTableFunction",
+                                         "IsInlineFunction", "IsDefault",      "IsRule",           "IsSystemTable",
+                                         "IsMSShipped",      "IsExtendedProc", "IsReplProc",       "IsQueue"};
     for (const char* p : kNunca)
         if (sqlite3_stricmp(propiedad, p) == 0) return sqlite3_result_int(ctx, 0);
     sqlite3_result_null(ctx);
@@ -215,6 +300,7 @@ void Usa(sqlite3_context* ctx, int, sqlite3_value** argv) {
 int RegistraCatalogo(sqlite3* db) {
     static const FuncionSql kFunciones[] = {
         {"tsql_id_objeto", 1, IdObjeto, true},
+        {"tsql_restricciones", 1, Restricciones, true},
         {"tsql_object_id", 1, ObjectId, false},
         {"tsql_object_id", 2, ObjectId, false},
         {"tsql_objectproperty", 2, ObjectProperty, false},

@@ -1,9 +1,10 @@
 // The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
-// sys.columns, sys.indexes, sysindexes, INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM names it as a
-// subquery over sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's file. The
-// objects are the file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias types);
-// temporary tables are not listed, as the server keeps them in tempdb. An object's number is tsql_id_objeto(name), the
-// number OBJECT_ID gives.
+// sys.columns, sys.indexes, sysindexes, the constraints' views (sys.foreign_keys, sys.check_constraints,
+// sys.default_constraints, sys.key_constraints), INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM
+// names it as a subquery over sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's
+// file. The objects are the file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias
+// types), and the constraints their tables' texts name (tsql_restricciones); temporary tables are not listed, as the
+// server keeps them in tempdb. An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
 #include "Traductor.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,23 @@ struct VistaDeCatalogo {
     " AS type, CASE type WHEN 'view' THEN 'VIEW' ELSE 'USER_TABLE' END COLLATE "                                       \
     "SQLSERVER AS type_desc, 0 AS is_ms_shipped " TSQL_OBJETOS
 
+// The named constraints of the file's tables, one row each: its table, name, code (F, C, D, PK, UQ), the column that
+// declares it, the table a foreign key references, and a CHECK's or DEFAULT's text.
+#define TSQL_RESTRICCIONES                                                                                             \
+    "FROM (SELECT m.name AS tabla, json_extract(r.value, '$[0]') AS nombre, json_extract(r.value, '$[1]') AS codigo, " \
+    "json_extract(r.value, '$[2]') AS columna, json_extract(r.value, '$[3]') AS referida, json_extract(r.value, "      \
+    "'$[4]') AS definicion FROM sqlite_master m, json_each(tsql_restricciones(m.sql)) r WHERE m.type = 'table' AND "   \
+    "substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 5) <> 'tsql_')"
+#define TSQL_CODIGO "substr(codigo || ' ', 1, 2) COLLATE SQLSERVER"
+#define TSQL_RESTRICCION                                                                                           \
+    "SELECT tsql_id_objeto(nombre) AS object_id, nombre COLLATE SQLSERVER AS name, NULL AS principal_id, 1 AS "    \
+    "schema_id, tsql_id_objeto(tabla) AS parent_object_id, " TSQL_CODIGO                                           \
+    " AS type, CASE codigo WHEN 'F' THEN "                                                                         \
+    "'FOREIGN_KEY_CONSTRAINT' WHEN 'C' THEN 'CHECK_CONSTRAINT' WHEN 'D' THEN 'DEFAULT_CONSTRAINT' WHEN 'PK' THEN " \
+    "'PRIMARY_KEY_CONSTRAINT' ELSE 'UNIQUE_CONSTRAINT' END COLLATE SQLSERVER AS type_desc, 0 AS is_ms_shipped"
+#define TSQL_COLUMNA_DE_RESTRICCION \
+    "coalesce((SELECT cid + 1 FROM pragma_table_info(tabla) WHERE name = columna), 0) AS parent_column_id"
+
 // A table's indexes: those CREATE INDEX made, named as the script named them (kept as "table.name"), and those of its
 // PRIMARY KEY and UNIQUE constraints, unnamed. None is clustered: SQLite keeps a table in its own order.
 #define TSQL_INDICES                                                                                                  \
@@ -42,8 +60,23 @@ struct VistaDeCatalogo {
 const VistaDeCatalogo kVistas[] = {
     {"", "sysobjects",
      "SELECT tsql_id_objeto(name) AS id, name COLLATE SQLSERVER AS name, " TSQL_TIPO " AS xtype, 1 AS uid, 0 AS "
-     "parent_obj, " TSQL_TIPO " AS type " TSQL_OBJETOS},
-    {"sys", "objects", TSQL_OBJETO},
+     "parent_obj, " TSQL_TIPO " AS type " TSQL_OBJETOS
+     " UNION ALL SELECT tsql_id_objeto(nombre), nombre COLLATE SQLSERVER, " TSQL_CODIGO ", 1, tsql_id_objeto(tabla), "
+     "CASE WHEN codigo IN ('PK', 'UQ') THEN 'K ' ELSE " TSQL_CODIGO " END " TSQL_RESTRICCIONES},
+    {"sys", "objects", TSQL_OBJETO " UNION ALL " TSQL_RESTRICCION " " TSQL_RESTRICCIONES},
+    {"sys", "foreign_keys",
+     TSQL_RESTRICCION ", tsql_id_objeto(referida) AS referenced_object_id, NULL AS key_index_id, 0 AS is_disabled, 0 "
+                      "AS is_not_for_replication, 0 AS is_not_trusted, 0 AS delete_referential_action, 0 AS "
+                      "update_referential_action " TSQL_RESTRICCIONES " WHERE codigo = 'F'"},
+    {"sys", "check_constraints",
+     TSQL_RESTRICCION ", 0 AS is_disabled, 0 AS is_not_trusted, " TSQL_COLUMNA_DE_RESTRICCION
+                      ", definicion AS definition " TSQL_RESTRICCIONES " WHERE codigo = 'C'"},
+    {"sys", "default_constraints",
+     TSQL_RESTRICCION ", " TSQL_COLUMNA_DE_RESTRICCION ", definicion AS definition " TSQL_RESTRICCIONES
+                      " WHERE codigo = 'D'"},
+    {"sys", "key_constraints",
+     TSQL_RESTRICCION ", NULL AS unique_index_id, 0 AS is_system_named " TSQL_RESTRICCIONES
+                      " WHERE codigo IN ('PK', 'UQ')"},
     {"sys", "indexes", TSQL_INDICES},
     {"", "sysindexes", "SELECT object_id AS id, index_id AS indid, name FROM (" TSQL_INDICES ")"},
     {"sys", "tables", TSQL_OBJETO " AND type = 'table'"},
@@ -91,6 +124,10 @@ const VistaDeCatalogo kVistas[] = {
 #undef TSQL_TIPO
 #undef TSQL_OBJETO
 #undef TSQL_INDICES
+#undef TSQL_RESTRICCIONES
+#undef TSQL_CODIGO
+#undef TSQL_RESTRICCION
+#undef TSQL_COLUMNA_DE_RESTRICCION
 
 }  // namespace
 

@@ -269,6 +269,15 @@ void FijaClavesForaneas(bool activas, const Corre& corre) {
         Falla({ErrorNoAdmite(QStringLiteral("CHECK ni NOCHECK CONSTRAINT dentro de una transacción"))});
 }
 
+// A constraint's name is an object's name on the server, unique in the database: taken, the constraint is not added.
+void RechazaNombreTomado(const QString& nombre, const Corre& corre) {
+    if (nombre.isEmpty()) return;
+    const Resultado r = corre(PasoLote{}, u"SELECT tsql_object_id("_s + LiteralSql(nombre) + u')');
+    if (r.filas.isEmpty() || r.filas.front().value(0).EsNull()) return;
+    Falla({Error(2714, QStringLiteral("There is already an object named '%1' in the database.").arg(nombre)),
+           Error(1750, u"Could not create constraint or index. See previous errors."_s)});
+}
+
 }  // namespace
 
 void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& corre) {
@@ -285,6 +294,9 @@ void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& co
             if (paso.restriccion.compruebaFilas)
                 CompruebaClavesForaneas(d.nombre, paso.restriccion.nombre, true, corre);
             return;
+        case Accion::Agrega:
+            RechazaNombreTomado(paso.restriccion.nombre, corre);
+            [[fallthrough]];
         default:
             Reconstruye(paso, d, NuevaDefinicion(d.sql, paso), corre);
     }

@@ -149,18 +149,31 @@ REFERENCES [dbo].[Clientes] ([IdCliente])
 GO
 ALTER TABLE [dbo].[Pedidos] CHECK CONSTRAINT [FK_Pedidos_Clientes]
 GO
+IF NOT EXISTS (SELECT * FROM sys.foreign_keys WHERE object_id = OBJECT_ID(N'[dbo].[FK_Pedidos_Transportistas]') AND parent_object_id = OBJECT_ID(N'[dbo].[Pedidos]'))
 ALTER TABLE [dbo].[Pedidos]  WITH CHECK ADD  CONSTRAINT [FK_Pedidos_Transportistas] FOREIGN KEY([IdTransportista])
 REFERENCES [dbo].[Transportistas] ([IdTransportista])
 GO
+IF  EXISTS (SELECT * FROM sys.foreign_keys WHERE object_id = OBJECT_ID(N'[dbo].[FK_Pedidos_Transportistas]') AND parent_object_id = OBJECT_ID(N'[dbo].[Pedidos]'))
+ALTER TABLE [dbo].[Pedidos] CHECK CONSTRAINT [FK_Pedidos_Transportistas]
+GO
+IF NOT EXISTS (SELECT * FROM sys.foreign_keys WHERE object_id = OBJECT_ID(N'[dbo].[FK_Detalle_Pedidos_Pedidos]') AND parent_object_id = OBJECT_ID(N'[dbo].[Detalle Pedidos]'))
 ALTER TABLE [dbo].[Detalle Pedidos]  WITH CHECK ADD  CONSTRAINT [FK_Detalle_Pedidos_Pedidos] FOREIGN KEY([IdPedido])
 REFERENCES [dbo].[Pedidos] ([IdPedido])
 GO
+IF NOT EXISTS (SELECT * FROM sys.check_constraints WHERE object_id = OBJECT_ID(N'[dbo].[CK_Cantidad]') AND parent_object_id = OBJECT_ID(N'[dbo].[Detalle Pedidos]'))
 ALTER TABLE [dbo].[Detalle Pedidos]  WITH CHECK ADD  CONSTRAINT [CK_Cantidad] CHECK  (([Cantidad]>(0)))
 GO
+IF NOT EXISTS (SELECT * FROM dbo.sysobjects WHERE id = OBJECT_ID(N'[DF_Detalle_Pedidos_Descuento]') AND type = 'D')
+BEGIN
 ALTER TABLE [dbo].[Detalle Pedidos] ADD  CONSTRAINT [DF_Detalle_Pedidos_Descuento]  DEFAULT ((0)) FOR [Descuento]
+END
 GO
+IF NOT EXISTS (SELECT * FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[DF_Productos_Suspendido]') AND type = 'D')
+BEGIN
 ALTER TABLE [dbo].[Productos] ADD  CONSTRAINT [DF_Productos_Suspendido]  DEFAULT ((0)) FOR [Suspendido]
+END
 GO
+IF NOT EXISTS (SELECT * FROM sys.check_constraints WHERE object_id = OBJECT_ID(N'[dbo].[CK_Productos_PrecioUnidad]') AND parent_object_id = OBJECT_ID(N'[dbo].[Productos]'))
 ALTER TABLE [dbo].[Productos]  WITH CHECK ADD  CONSTRAINT [CK_Productos_PrecioUnidad] CHECK  (([PrecioUnidad]>=(0)))
 GO
 UPDATE STATISTICS [dbo].[Pedidos]

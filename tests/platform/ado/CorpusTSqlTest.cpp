@@ -423,6 +423,21 @@ const Caso kCorpus[] = {
      "SELECT name, is_unique, is_unique_constraint, (SELECT COUNT(*) FROM dbo.sysindexes WHERE name = 'ix cod') FROM "
      "sys.indexes WHERE object_id = OBJECT_ID('P') ORDER BY name",
      "NULL|1|1|1;IX Cod|1|0|1"},
+    // The guards a script writes before adding a constraint find it by its name: OBJECT_ID, the constraints' views.
+    {"catalogo de restricciones",
+     "CREATE TABLE C (Id int PRIMARY KEY); CREATE TABLE P (Id int CONSTRAINT PK_P PRIMARY KEY, IdC int, n int "
+     "CONSTRAINT DF_P_n DEFAULT (0)); ALTER TABLE P WITH CHECK ADD CONSTRAINT FK_P_C FOREIGN KEY (IdC) REFERENCES C "
+     "(Id); ALTER TABLE P ADD CONSTRAINT CK_P_n CHECK (n >= 0)",
+     "SELECT (SELECT COUNT(*) FROM sys.foreign_keys WHERE object_id = OBJECT_ID(N'[dbo].[FK_P_C]') AND "
+     "parent_object_id = OBJECT_ID(N'[dbo].[P]') AND referenced_object_id = OBJECT_ID('C')), (SELECT "
+     "parent_column_id FROM sys.check_constraints WHERE object_id = OBJECT_ID(N'[dbo].[CK_P_n]')), (SELECT "
+     "parent_column_id FROM sys.default_constraints WHERE name = 'df_p_n'), (SELECT type FROM sys.key_constraints "
+     "WHERE parent_object_id = OBJECT_ID('P')), (SELECT COUNT(*) FROM sys.objects WHERE object_id = "
+     "OBJECT_ID(N'[dbo].[DF_P_n]') AND type = 'D'), (SELECT COUNT(*) FROM dbo.sysobjects WHERE id = "
+     "OBJECT_ID(N'[FK_P_C]') AND OBJECTPROPERTY(id, N'IsForeignKey') = 1), OBJECT_ID('FK_P_C', 'U')",
+     "1|0|3|PK|1|1|NULL"},
+    {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
+     "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
      "CREATE TABLE Pedidos (Id int, Nombre nvarchar(30) NOT NULL, Alta datetime)\r\n"
      "CREATE VIEW VPedidos AS SELECT Id FROM Pedidos\r\nCREATE TABLE #T (a int)",
