@@ -1,6 +1,6 @@
-// The server's catalogue functions over the file's own catalogue (sqlite_master): OBJECT_ID, OBJECTPROPERTY,
-// COL_LENGTH, DB_NAME, the object numbers the catalogue views give, a table's named constraints for the views that
-// list them, and USE of the database in use.
+// The server's catalogue functions over the file's own catalogue (sqlite_master): OBJECT_ID, OBJECT_NAME,
+// OBJECTPROPERTY, COL_LENGTH, DB_NAME, the object numbers the catalogue views give, a table's named constraints for the
+// views that list them, and USE of the database in use.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +81,8 @@ std::string UltimaParte(const char* s) {
 
 // A named constraint of one of the file's tables, by its name or, when nombre is empty, by its number; its code in
 // tipo.
-bool BuscaRestriccion(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, std::string& tipo) {
+bool BuscaRestriccion(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, std::string& tipo,
+                      std::string& hallado) {
     sqlite3_stmt* st = nullptr;
     bool hay = false;
     if (sqlite3_prepare_v2(db,
@@ -93,7 +94,7 @@ bool BuscaRestriccion(sqlite3* db, const std::string& nombre, sqlite3_int64 nume
                  LeeRestricciones(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))) {
                 hay = nombre.empty() ? NumeroDeObjeto(r.nombre) == numero : IgualesSinCaso(r.nombre, nombre);
                 if (hay) {
-                    tipo = r.tipo;
+                    tipo = r.tipo, hallado = r.nombre;
                     break;
                 }
             }
@@ -141,8 +142,9 @@ void Restricciones(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // The catalogue's row for an object: found by its name, or by its number when nombre is empty. Temporary tables
 // (#T) are in the connection's temp schema, as the server keeps them in tempdb. tipo is "table", "view" or a
-// constraint's code ("F", "C", "D", "PK", "UQ"). False when there is none.
-bool BuscaObjeto(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, std::string& tipo) {
+// constraint's code ("F", "C", "D", "PK", "UQ"), hallado its name as the catalogue keeps it. False when there is none.
+bool BuscaObjeto(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, std::string& tipo,
+                 std::string& hallado) {
     const char* sql = nombre.empty() ? "SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') UNION ALL "
                                        "SELECT name, type FROM sqlite_temp_master WHERE type IN ('table', 'view')"
                       : nombre[0] == '#' ? "SELECT name, type FROM sqlite_temp_master WHERE type IN ('table', 'view') "
@@ -156,11 +158,14 @@ bool BuscaObjeto(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, s
         while (!hay && sqlite3_step(st) == SQLITE_ROW) {
             const auto* n = sqlite3_column_text(st, 0);
             hay = !nombre.empty() || NumeroDeObjeto(n, sqlite3_column_bytes(st, 0)) == numero;
-            if (hay) tipo = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            if (hay) {
+                hallado = reinterpret_cast<const char*>(n);
+                tipo = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            }
         }
     }
     sqlite3_finalize(st);
-    return hay || (!nombre.empty() && nombre[0] == '#') || BuscaRestriccion(db, nombre, numero, tipo);
+    return hay || (!nombre.empty() && nombre[0] == '#') || BuscaRestriccion(db, nombre, numero, tipo, hallado);
 }
 
 // OBJECT_ID(name [, type]): the object's number, NULL when there is none (or none of that type: U a table, V a
@@ -169,8 +174,8 @@ void ObjectId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     if (!texto) return sqlite3_result_null(ctx);
     const std::string nombre = UltimaParte(texto);
-    std::string tipo;
-    if (nombre.empty() || !BuscaObjeto(sqlite3_context_db_handle(ctx), nombre, 0, tipo))
+    std::string tipo, hallado;
+    if (nombre.empty() || !BuscaObjeto(sqlite3_context_db_handle(ctx), nombre, 0, tipo, hallado))
         return sqlite3_result_null(ctx);
     if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
         std::string pedido = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
@@ -181,14 +186,24 @@ void ObjectId(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, NumeroDeObjeto(nombre));
 }
 
+// OBJECT_NAME(id [, database id]): the name of the object so numbered, NULL when there is none; the database's
+// number is not read, the embedded server opens one.
+void ObjectName(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    std::string tipo, hallado;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+        !BuscaObjeto(sqlite3_context_db_handle(ctx), {}, sqlite3_value_int64(argv[0]), tipo, hallado))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_text(ctx, hallado.c_str(), static_cast<int>(hallado.size()), SQLITE_TRANSIENT);
+}
+
 // OBJECTPROPERTY(id, property): 1 or 0 for the properties that tell a table, a view and each kind of constraint
 // apart, and from what the embedded server has none of; NULL for an unknown object or property, as the server
 // answers.
 void ObjectProperty(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const auto* propiedad = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    std::string tipo;
+    std::string tipo, hallado;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !propiedad ||
-        !BuscaObjeto(sqlite3_context_db_handle(ctx), {}, sqlite3_value_int64(argv[0]), tipo))
+        !BuscaObjeto(sqlite3_context_db_handle(ctx), {}, sqlite3_value_int64(argv[0]), tipo, hallado))
         return sqlite3_result_null(ctx);
     struct Propiedad {
         const char* nombre;
@@ -304,6 +319,8 @@ int RegistraCatalogo(sqlite3* db) {
         {"tsql_object_id", 1, ObjectId, false},
         {"tsql_object_id", 2, ObjectId, false},
         {"tsql_objectproperty", 2, ObjectProperty, false},
+        {"tsql_object_name", 1, ObjectName, false},
+        {"tsql_object_name", 2, ObjectName, false},
         {"tsql_db_name", 0, DbName, false},
         {"tsql_col_length", 2, ColLength, false},
         {"tsql_usa", 1, Usa, false},

@@ -54,6 +54,7 @@ inline constexpr FuncionTSql kFuncionesTSql[] = {
     {"CONVERT", nullptr, 2, 3, ""},
     {"CAST", "tsql_cast", 2, 2, ""},
     {"OBJECT_ID", "tsql_object_id", 1, 2, "int"},
+    {"OBJECT_NAME", "tsql_object_name", 1, 2, "nvarchar"},
     {"OBJECTPROPERTY", "tsql_objectproperty", 2, 2, "int"},
     {"DB_NAME", "tsql_db_name", 0, 0, "nvarchar"},
     {"COL_LENGTH", "tsql_col_length", 2, 2, "smallint"},

@@ -63,7 +63,6 @@ const char* const kOtras[] = {
     "ASIN",
     "ACOS",
     "NEWID",
-    "OBJECT_NAME",
     "DB_ID",
     "USER_NAME",
     "SUSER_SNAME",

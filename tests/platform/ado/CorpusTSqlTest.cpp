@@ -434,8 +434,10 @@ const Caso kCorpus[] = {
      "parent_column_id FROM sys.default_constraints WHERE name = 'df_p_n'), (SELECT type FROM sys.key_constraints "
      "WHERE parent_object_id = OBJECT_ID('P')), (SELECT COUNT(*) FROM sys.objects WHERE object_id = "
      "OBJECT_ID(N'[dbo].[DF_P_n]') AND type = 'D'), (SELECT COUNT(*) FROM dbo.sysobjects WHERE id = "
-     "OBJECT_ID(N'[FK_P_C]') AND OBJECTPROPERTY(id, N'IsForeignKey') = 1), OBJECT_ID('FK_P_C', 'U')",
-     "1|0|3|PK|1|1|NULL"},
+     "OBJECT_ID(N'[FK_P_C]') AND OBJECTPROPERTY(id, N'IsForeignKey') = 1), OBJECT_ID('FK_P_C', 'U'), (SELECT "
+     "OBJECT_NAME(parent_object_id) + '.' + "
+     "OBJECT_NAME(object_id) FROM sys.foreign_keys)",
+     "1|0|3|PK|1|1|NULL|P.FK_P_C"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
