@@ -31,7 +31,7 @@ int RegistraConversiones(sqlite3* db);  // CONVERT, CAST, the integer and decima
 int RegistraOperadores(sqlite3* db);    // + and -
 int RegistraNumeros(sqlite3* db);       // ROUND, FLOOR, CEILING, SIGN, POWER, SQRT
 int RegistraPromedio(sqlite3* db);      // AVG typed
-int RegistraIdentidad(sqlite3* db);     // @@IDENTITY, SCOPE_IDENTITY()
+int RegistraIdentidad(sqlite3* db);     // @@IDENTITY, SCOPE_IDENTITY(), NEWID()
 int RegistraCatalogo(sqlite3* db);      // OBJECT_ID, OBJECTPROPERTY, COL_LENGTH, DB_NAME, USE
 int RegistraSesion(sqlite3* db);        // SET DATEFORMAT, RAISERROR
 

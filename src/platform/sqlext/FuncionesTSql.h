@@ -51,6 +51,7 @@ inline constexpr FuncionTSql kFuncionesTSql[] = {
     {"MONTH", "datepart", 2, 2, "int", false, "month"},
     {"DAY", "datepart", 2, 2, "int", false, "day"},
     {"SCOPE_IDENTITY", "tsql_identidad", 0, 0, "numeric"},
+    {"NEWID", "tsql_newid", 0, 0, "uniqueidentifier"},
     {"CONVERT", nullptr, 2, 3, ""},
     {"CAST", "tsql_cast", 2, 2, ""},
     {"OBJECT_ID", "tsql_object_id", 1, 2, "int"},

@@ -1,6 +1,8 @@
-// @@IDENTITY and SCOPE_IDENTITY(): tsql_identidad(); a table's IDENTITY column and columns: tsql_tabla().
+// @@IDENTITY and SCOPE_IDENTITY(): tsql_identidad(); a table's IDENTITY column and columns: tsql_tabla(); NEWID():
+// tsql_newid().
 #include "Familias.h"
 
+#include <cstdio>
 #include <string>
 
 namespace sqlext {
@@ -75,15 +77,31 @@ void Tabla(sqlite3_context* ctx, int, sqlite3_value** v) {
     sqlite3_result_text(ctx, resultado.c_str(), static_cast<int>(resultado.size()), SQLITE_TRANSIENT);
 }
 
+// NEWID(): a new random identifier, written as the server writes a uniqueidentifier (upper case, in five groups),
+// of version 4.
+void NewId(sqlite3_context* ctx, int, sqlite3_value**) {
+    unsigned char b[16];
+    sqlite3_randomness(sizeof b, b);
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    char texto[40];
+    const int n =
+        std::snprintf(texto, sizeof texto, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0],
+                      b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    sqlite3_result_text(ctx, texto, n, SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 int RegistraIdentidad(sqlite3* db) {
     auto* ultima = new UltimaInsercion;
-    const int rc = sqlite3_create_function_v2(db, "tsql_identidad", 0, SQLITE_UTF8, ultima, Identidad, nullptr, nullptr,
-                                              [](void* p) { delete static_cast<UltimaInsercion*>(p); });
+    int rc = sqlite3_create_function_v2(db, "tsql_identidad", 0, SQLITE_UTF8, ultima, Identidad, nullptr, nullptr,
+                                        [](void* p) { delete static_cast<UltimaInsercion*>(p); });
     if (rc != SQLITE_OK) return rc;
     sqlite3_update_hook(db, AnotaInsercion, ultima);
-    return sqlite3_create_function_v2(db, "tsql_tabla", 1, SQLITE_UTF8, nullptr, Tabla, nullptr, nullptr, nullptr);
+    rc = sqlite3_create_function_v2(db, "tsql_tabla", 1, SQLITE_UTF8, nullptr, Tabla, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    return sqlite3_create_function_v2(db, "tsql_newid", 0, SQLITE_UTF8, nullptr, NewId, nullptr, nullptr, nullptr);
 }
 
 }  // namespace sqlext

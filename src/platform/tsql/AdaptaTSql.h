@@ -46,6 +46,8 @@ struct PasoLote {
                        // base type it goes (valor: IF EXISTS)
         ConAlias,      // sql is a T-SQL statement declaring columns of the alias types in alias: translated and run
                        // with their base types written in
+        Anidado,       // sql is a batch of its own, EXEC's text (sp_executesql): translated and run when the step runs,
+                       // its variables its own
     };
     // What ALTER TABLE does to a table's constraints.
     struct CambioDeRestriccion {

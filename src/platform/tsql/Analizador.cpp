@@ -247,7 +247,7 @@ class Analizador {
         if (Es(k, "SAVE"_L1)) return Guarda(k);
         if (Es(k, "DECLARE"_L1)) return Declara(k);
         if (Es(k, "SET"_L1)) return Asigna(k);
-        if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && AgregaTipoAlias(k)) return;
+        if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && (AgregaTipoAlias(k) || AgregaTexto(k))) return;
         if (Es(k, "CREATE"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return CreaTipo(k);
         if (Es(k, "DROP"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return BorraTipo(k);
         if (EnLista(w, {"PRINT"_L1, "CHECKPOINT"_L1, "USE"_L1, "RAISERROR"_L1}) ||
@@ -484,13 +484,46 @@ class Analizador {
         k = fin;
     }
 
+    // The procedure EXEC at k calls, past its schema dbo or sys.
+    qsizetype Procedimiento(qsizetype k) {
+        qsizetype j = Sig(k + 1);
+        if ((Es(j, "dbo"_L1) || Es(j, "sys"_L1) || Texto(j).compare(u"[dbo]", Qt::CaseInsensitive) == 0 ||
+             Texto(j).compare(u"[sys]", Qt::CaseInsensitive) == 0) &&
+            EsSimbolo(Sig(j + 1), u"."))
+            j = Sig(Sig(j + 1) + 1);
+        return j;
+    }
+
+    // EXEC [dbo.]sp_executesql [@statement =] N'...' and EXEC ('...'): the text runs as a batch of its own, as the
+    // management tool's scripts make a view or a procedure after checking it is not there. With parameters, or a
+    // text built of variables, it is refused. False for any other procedure.
+    bool AgregaTexto(qsizetype& k) {
+        const qsizetype fin = FinDeSentencia(k);
+        qsizetype j = Procedimiento(k);
+        const bool parentesis = EsSimbolo(Sig(k + 1), u"(");
+        if (parentesis) {
+            j = Sig(k + 1);
+        } else if (j >= n_ || NombrePlano(Texto(j)).compare(u"sp_executesql", Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        j = Sig(j + 1);
+        if (!parentesis && Texto(j).compare(u"@statement", Qt::CaseInsensitive) == 0 && EsSimbolo(Sig(j + 1), u"="))
+            j = Sig(Sig(j + 1) + 1);
+        const qsizetype sigue = Sig(j + 1);
+        if (j >= fin || Tok(j).clase != Clase::Literal ||
+            (parentesis ? !EsSimbolo(sigue, u")") || Sig(sigue + 1) < fin : sigue < fin))
+            NoAdmite(parentesis ? u"EXEC de un texto que no es un literal"_s : u"sp_executesql con parámetros"_s);
+        const QStringView literal = Texto(j);
+        Agrega(PasoLote::Clase::Anidado, literal.mid(1, literal.size() - 2).toString().replace(u"''"_s, u"'"_s));
+        lote_.pasos.back().definicion = true;
+        k = fin;
+        return true;
+    }
+
     // EXEC [dbo.]sp_addtype name, base [, nullability], its arguments by position or by name: an alias type.
     // False for any other procedure.
     bool AgregaTipoAlias(qsizetype& k) {
-        qsizetype j = Sig(k + 1);
-        if ((Es(j, "dbo"_L1) || Es(j, "sys"_L1) || Texto(j).compare(u"[dbo]", Qt::CaseInsensitive) == 0) &&
-            EsSimbolo(Sig(j + 1), u"."))
-            j = Sig(Sig(j + 1) + 1);
+        qsizetype j = Procedimiento(k);
         if (j >= n_ || NombrePlano(Texto(j)).compare(u"sp_addtype", Qt::CaseInsensitive) != 0) return false;
         const qsizetype fin = FinDeSentencia(k);
         QStringList argumentos(3);

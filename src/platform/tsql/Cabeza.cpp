@@ -41,6 +41,13 @@ void Traductor::TraduceCabeza() {
     if (tipo_ == Tipo::Delete && Es(primera_, "DELETE"_L1) && !Es(Sig(primera_ + 1), "FROM"_L1))
         antes_.push_back({Sig(primera_ + 1), u"FROM "_s});
     if (tipo_ == Tipo::Crea || Es(primera_, "ALTER"_L1)) {
+        // NOT FOR REPLICATION, of an IDENTITY or a constraint, and ROWGUIDCOL are about replication, which a file
+        // has none of.
+        for (qsizetype j = Sig(primera_ + 1); j < hasta_; j = Sig(j + 1)) {
+            if (Es(j, "NOT"_L1) && Es(Sig(j + 1), "FOR"_L1) && Es(Sig(Sig(j + 1) + 1), "REPLICATION"_L1))
+                omitidos_.push_back({j, Sig(Sig(j + 1) + 1)});
+            if (Es(j, "ROWGUIDCOL"_L1)) omitidos_.push_back({j, j});
+        }
         const qsizetype k = Sig(primera_ + 1);
         if (Es(k, "TABLE"_L1)) {
             TraduceCabezaDeTabla(k);

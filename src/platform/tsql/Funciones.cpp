@@ -62,7 +62,6 @@ const char* const kOtras[] = {
     "ATAN",
     "ASIN",
     "ACOS",
-    "NEWID",
     "DB_ID",
     "USER_NAME",
     "SUSER_SNAME",

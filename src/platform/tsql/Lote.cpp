@@ -1,6 +1,8 @@
 // The batch runner: the steps of a translated batch run in order, with the server's rules for errors.
 #include "AdaptaTSql.h"
 
+#include <utility>
+
 #include "ErrorEjecucion.h"
 #include "Esquema.h"
 #include "Palabras.h"
@@ -160,7 +162,11 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 ++i;
                 continue;
             }
-            Resultado r = corre(p, Sustituye(p.cuenta ? PreparaInsercion(p, p.sql, sesion, corre) : p.sql, variables));
+            Resultado r =
+                p.clase == PasoLote::Clase::Anidado
+                    ? EjecutaLote(TraduceLote(p.sql), sesion, corre)
+                    : corre(p, Sustituye(p.cuenta ? PreparaInsercion(p, p.sql, sesion, corre) : p.sql, variables));
+            mensajes += std::exchange(r.mensajes, {});
             if (p.clase == PasoLote::Clase::Si) {
                 Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
                 const bool cierto =

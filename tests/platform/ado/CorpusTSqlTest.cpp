@@ -438,6 +438,18 @@ const Caso kCorpus[] = {
      "OBJECT_NAME(parent_object_id) + '.' + "
      "OBJECT_NAME(object_id) FROM sys.foreign_keys)",
      "1|0|3|PK|1|1|NULL|P.FK_P_C"},
+    // What the management tool writes when it checks for each object: a view made by sp_executesql, replication
+    // options, row identifiers.
+    {"texto ejecutado por exec",
+     "CREATE TABLE T (a int); INSERT INTO T VALUES (1)\r\nIF NOT EXISTS (SELECT * FROM sys.views WHERE object_id = "
+     "OBJECT_ID(N'[dbo].[V]'))\r\nEXEC dbo.sp_executesql @statement = N'CREATE VIEW [dbo].[V] AS SELECT a, ''x'' AS "
+     "b FROM T'\r\nEXEC ('INSERT INTO T VALUES (2)')",
+     "SELECT COUNT(*), MAX(b) FROM V", "2|x"},
+    {"sin replicacion",
+     "CREATE TABLE P (Id int IDENTITY(1,1) NOT FOR REPLICATION NOT NULL PRIMARY KEY, g uniqueidentifier ROWGUIDCOL "
+     "NOT NULL DEFAULT (NEWID()), r int, CONSTRAINT CK_r CHECK NOT FOR REPLICATION (r > 0)); INSERT INTO P (r) "
+     "VALUES (5); INSERT INTO P (r) VALUES (6)",
+     "SELECT MAX(Id), MAX(LEN(g)), COUNT(DISTINCT g), SUM(r) FROM P", "2|36|2|11"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
