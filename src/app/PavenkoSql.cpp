@@ -122,11 +122,19 @@ bool EjecutaLote(Connection& cn, const QString& lote, bool& sinCuentas) {
     for (const QRegularExpressionMatch& m : nocount.globalMatch(lote))
         sinCuentas = m.captured(1).compare(QStringLiteral("ON"), Qt::CaseInsensitive) == 0;
     if (afectados >= 0) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(afectados)});
-    if (rs.State() == ado::adStateOpen) {
-        const QStringList tabla = FormateaResultado(rs);
+    if (rs.State() != ado::adStateOpen) return true;
+    // Every row set of the batch, in order, each with its count.
+    auto escribe = [&](Recordset& conjunto) {
+        const QStringList tabla = FormateaResultado(conjunto);
         Escribe(stdout, tabla);
         if (!sinCuentas) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(tabla.size() - 2)});
+    };
+    for (const Resultado& anterior : rs.ConjuntosAnteriores()) {
+        Recordset conjunto;
+        conjunto.Carga(anterior, nullptr, {}, ado::adOpenStatic, ado::adLockReadOnly);
+        escribe(conjunto);
     }
+    escribe(rs);
     return true;
 }
 

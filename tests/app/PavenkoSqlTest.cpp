@@ -287,9 +287,15 @@ TEST_F(PavenkoSql, ElMismoComandoLlegaAUnServidorOdbc) {
             "SQLite3;Database=" +
                 Ruta("datos/TIENDA.db").toUtf8() + ";\r\n");
     ASSERT_EQ(Ejecuta({"-Q", "CREATE TABLE Cajas (IdCaja int); INSERT INTO Cajas VALUES (7)"}).codigo, 0);
-    const Corrida c = Ejecuta({"-Q", "SELECT IdCaja FROM Cajas"}, QStringLiteral("central"));
-    EXPECT_EQ(c.codigo, 0);
-    EXPECT_EQ(c.salida.toStdString(), "IdCaja     \n-----------\n          7\n\n(1 rows affected)\n");
+    // Each row set of the batch is written, in order, on either server.
+    for (const QString& servidor : {u"tiendasrv"_s, u"central"_s}) {
+        const Corrida c = Ejecuta({"-Q", "SELECT IdCaja FROM Cajas; SELECT IdCaja + 1 AS Otra FROM Cajas"}, servidor);
+        EXPECT_EQ(c.codigo, 0);
+        EXPECT_EQ(c.salida.toStdString(),
+                  "IdCaja     \n-----------\n          7\n\n(1 rows affected)\n"
+                  "Otra       \n-----------\n          8\n\n(1 rows affected)\n")
+            << servidor.toStdString();
+    }
 }
 
 }  // namespace

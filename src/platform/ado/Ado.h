@@ -162,6 +162,9 @@ class Recordset {
     // Fills the record set from a result already in hand (Execute, OpenSchema, the tests).
     void Carga(Resultado resultado, Connection* conexion, const QString& tablaBase, long cursorType, long lockType);
 
+    // The row sets the batch gave before this one, its last, in order.
+    const std::vector<Resultado>& ConjuntosAnteriores() const { return datos_.anteriores; }
+
   private:
     friend class Field;
     void ExigeAbierto() const;

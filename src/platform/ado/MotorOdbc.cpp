@@ -730,23 +730,27 @@ void MotorOdbc::CompruebaEnlace(short rc) const {
 Resultado MotorOdbc::Ejecuta(const QString& sql) {
     ExigeEnlace();
     const Contexto ctx = ContextoDeErrores();
-    // Every result of one text: the last row set is kept, changed rows are added up.
+    // Every result of one text: the last row set is kept, the earlier ones with it, changed rows are added up.
     auto ejecuta = [this, &ctx](const QString& s) {
         Resultado ultimo;
+        std::vector<Resultado> anteriores;
         long afectados = -1;
         Sentencia st(ctx, tiempoEspera_);
         st.Comprueba(EjecutaTexto(st.h(), s, ctx.estrecho));
         for (;;) {
             Resultado r = st.LeeResultado();
-            if (r.tieneFilas)
+            if (r.tieneFilas) {
+                if (ultimo.tieneFilas) anteriores.push_back(std::move(ultimo));
                 ultimo = std::move(r);
-            else if (r.afectados >= 0)
+            } else if (r.afectados >= 0) {
                 afectados = (afectados < 0 ? 0 : afectados) + r.afectados;
+            }
             const SQLRETURN mas = SQLMoreResults(st.h());
             if (mas == SQL_NO_DATA) break;
             st.Comprueba(mas);
         }
         if (!ultimo.tieneFilas) ultimo.afectados = afectados;
+        ultimo.anteriores = std::move(anteriores);
         return ultimo;
     };
     if (!sqlite_) return ejecuta(sql);

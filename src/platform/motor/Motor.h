@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "Variant.h"
 
@@ -86,6 +87,8 @@ struct Resultado {
     // The informational messages the batch sent, in order: PRINT's (native 0) and RAISERROR's up to severity 10
     // (native 50000), with SQL state 01000, as the server's provider puts them in the Errors collection.
     QList<ErrorProveedor> mensajes;
+    // The result sets the batch gave before this one, its last, in order: what the server's tool prints too.
+    std::vector<Resultado> anteriores;
 };
 
 // An engine behind a connection. Every failure raises ErrorMotor.

@@ -130,6 +130,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                       const std::function<Resultado(const PasoLote&, const QString&)>& corre) {
     QHash<QString, Variant> variables;
     Resultado ultimo;
+    std::vector<Resultado> anteriores;
     long afectados = -1;
     QList<ErrorProveedor> pendientes;
     QList<ErrorProveedor> mensajes;
@@ -167,6 +168,12 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                     ? EjecutaLote(TraduceLote(p.sql), sesion, corre)
                     : corre(p, Sustituye(p.cuenta ? PreparaInsercion(p, p.sql, sesion, corre) : p.sql, variables));
             mensajes += std::exchange(r.mensajes, {});
+            // A nested batch's earlier row sets come after this batch's so far.
+            for (Resultado& previo : r.anteriores) {
+                if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
+                anteriores.push_back(std::move(previo));
+            }
+            r.anteriores.clear();
             if (p.clase == PasoLote::Clase::Si) {
                 Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
                 const bool cierto =
@@ -189,10 +196,12 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 ++i;
                 continue;
             }
-            if (r.tieneFilas)
+            if (r.tieneFilas) {
+                if (ultimo.tieneFilas) anteriores.push_back(std::move(ultimo));
                 ultimo = std::move(r);
-            else if (p.cuenta && r.afectados >= 0 && !sesion.nocount)
+            } else if (p.cuenta && r.afectados >= 0 && !sesion.nocount) {
                 afectados = (afectados < 0 ? 0 : afectados) + r.afectados;
+            }
         } catch (const ErrorMotor& e) {
             if (!TerminaSoloLaSentencia(e) || sesion.xactAbort) {
                 if (sesion.xactAbort) {
@@ -218,5 +227,6 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
     }
     if (!ultimo.tieneFilas) ultimo.afectados = afectados;
     ultimo.mensajes = std::move(mensajes);
+    ultimo.anteriores = std::move(anteriores);
     return ultimo;
 }
