@@ -74,7 +74,8 @@ QString TextoDe(const Variant& v, int tipo) {
             return tipo == ado::adCurrency ? QString::number(v.ADouble(), 'f', 4)
                                            : QString::number(v.ADouble(), 'g', 15);
         case TipoVariant::Date:
-            return v.AFecha().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            return v.AFecha().toString(tipo == ado::adDBDate ? QStringLiteral("yyyy-MM-dd")
+                                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         default:
             return v.ATexto();
     }

@@ -98,7 +98,7 @@ BEGIN
 	SELECT Limite FROM Clientes WHERE Codigo = @c
 END
 GO
-SELECT Codigo, Nombre, Limite FROM [dbo].[V_Grandes]
+SELECT Codigo, Nombre, Limite, CAST('20260102' AS date) AS Dia FROM [dbo].[V_Grandes]
 GO
 )";
 
@@ -118,9 +118,10 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
             "Invalid object name 'Visita'.",
             "Msg 0, Level 16, State 1, Line 1",
             "El servidor embebido no admite CREATE PROCEDURE.",
-            "Codigo     Nombre                                   Limite               ",
-            "---------- ---------------------------------------- ---------------------",
-            "C1         Peña" + QString(36 + 1 + 13, u' ') + "100.5000",  // Nombre 40 wide, Limite 21 to the right
+            "Codigo     Nombre                                   Limite                Dia       ",
+            "---------- ---------------------------------------- --------------------- ----------",
+            // Nombre 40 wide, Limite 21 to the right, a date its 10
+            "C1         Peña" + QString(36 + 1 + 13, u' ') + "100.5000 2026-01-02",
             "",
             "(1 rows affected)",
             "",

@@ -1,7 +1,7 @@
 // The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
 // sys.columns, sys.indexes, sysindexes, the constraints' views (sys.foreign_keys, sys.check_constraints,
 // sys.default_constraints, sys.key_constraints), INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM
-// names it as a subquery over sqlite_master (and pragma_table_info for the columns), so nothing is kept in the user's
+// names it as a subquery over sqlite_master (and pragma_table_xinfo for the columns), so nothing is kept in the user's
 // file. The objects are the file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias
 // types), and the constraints their tables' texts name (tsql_restricciones); temporary tables are not listed, as the
 // server keeps them in tempdb. An object's number is tsql_id_objeto(name), the number OBJECT_ID gives.
@@ -109,15 +109,16 @@ const VistaDeCatalogo kVistas[] = {
      "ELSE CAST(largo AS INTEGER) END AS n FROM (SELECT m.name AS t, c.cid, c.name, c.dflt_value, c.\"notnull\", "
      "c.pk, replace(lower(substr(trim(c.type), 1, min(instr(trim(c.type) || '(', '('), instr(trim(c.type) || ' ', "
      "' ')) - 1)), 'integer', 'int') AS tipo, CASE WHEN instr(c.type, '(') > 0 THEN trim(substr(c.type, "
-     "instr(c.type, '(') + 1)) END AS largo FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type IN "
-     "('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 5) <> 'tsql_'))"},
-    // A column is an IDENTITY when it is its table's AUTOINCREMENT key.
+     "instr(c.type, '(') + 1)) END AS largo FROM sqlite_master m, pragma_table_xinfo(m.name) c WHERE c.hidden <> 1 "
+     "AND m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 5) <> 'tsql_'))"},
+    // A column is an IDENTITY when it is its table's AUTOINCREMENT key, computed when it is SQLite's generated
+    // column (hidden 2 or 3; 1 is a virtual table's hidden column).
     {"sys", "columns",
      "SELECT tsql_id_objeto(m.name) AS object_id, c.name COLLATE SQLSERVER AS name, c.cid + 1 AS column_id, CASE "
      "WHEN c.\"notnull\" OR c.pk THEN 0 ELSE 1 END AS is_nullable, CASE WHEN c.pk = 1 AND instr(upper(m.sql), "
-     "'AUTOINCREMENT') > 0 THEN 1 ELSE 0 END AS is_identity, 0 AS is_computed FROM sqlite_master m, "
-     "pragma_table_info(m.name) c WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_' AND "
-     "substr(m.name, 1, 5) <> 'tsql_'"},
+     "'AUTOINCREMENT') > 0 THEN 1 ELSE 0 END AS is_identity, CASE WHEN c.hidden IN (2, 3) THEN 1 ELSE 0 END AS "
+     "is_computed FROM sqlite_master m, pragma_table_xinfo(m.name) c WHERE c.hidden <> 1 AND m.type IN ('table', "
+     "'view') AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 5) <> 'tsql_'"},
 };
 
 #undef TSQL_OBJETOS

@@ -14,7 +14,14 @@ namespace tsql {
 void Traductor::PlaneaColumna(qsizetype k) {
     plan_ = {};
     const qsizetype tipo = Sig(k + 1);
-    if (Es(tipo, "AS"_L1)) NoAdmite(QStringLiteral("columnas calculadas"));
+    if (Es(tipo, "AS"_L1)) {
+        // A computed column is SQLite's generated column: computed when read, or kept (PERSISTED) as STORED.
+        plan_.nombre = k;
+        const qsizetype abre = Sig(tipo + 1);
+        if (!EsSimbolo(abre, u"(")) FallaSintaxis(102, QStringLiteral("Incorrect syntax near 'AS'."));
+        if (Es(Sig(Cierre(abre) + 1), "PERSISTED"_L1)) plan_.persistida = Sig(Cierre(abre) + 1);
+        return;
+    }
     if (tipo >= hasta_ || (Tok(tipo).clase != Clase::Palabra && Tok(tipo).clase != Clase::Nombre)) return;
     plan_.nombre = k;
     plan_.tipo = tipo;
@@ -146,6 +153,12 @@ void Traductor::TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& 
 // triggers. True when k was part of the definition, now at its end.
 bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
     const Token t = Tok(k);
+    if (plan_.persistida == k) {
+        CopiaHasta(t.ini);
+        salida_ += u"STORED"_s;
+        Salta(k);
+        return true;
+    }
     if (plan_.identidad == k) {
         CopiaHasta(t.ini);
         copiaDesde_ = FinDe(plan_.finIdentidad);
@@ -162,13 +175,18 @@ bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
     CopiaHasta(t.ini);
     if (plan_.identidad >= 0) {
         salida_ += plan_.claveDeTabla ? u"INTEGER PRIMARY KEY AUTOINCREMENT"_s : u"INTEGER"_s;
+    } else if (const QStringView argumentos = QStringView(s_).mid(FinDe(k), FinDe(plan_.finTipo) - FinDe(k));
+               argumentos.contains(u"max"_s, Qt::CaseInsensitive)) {
+        // SQLite's grammar takes a number there, not max: the type goes quoted, and reads "nvarchar(max)".
+        salida_ += u'"' + NombrePlano(w) + u"(max)\""_s;
     } else {
         salida_ += NombrePlano(w);
+        // A date column keeps texts as texts ("20241226" is not the number 20241226): TEXT affinity, the declared
+        // type still read as its first word, and its precision after it ("datetime2 TEXT(7)"), where SQLite's
+        // grammar takes one.
+        if (plan_.fecha) salida_ += u" TEXT"_s;
         salida_ += QStringView(s_).mid(FinDe(k), FinDe(plan_.finTipo) - FinDe(k));
     }
-    // A date column keeps texts as texts ("20241226" is not the number 20241226): TEXT affinity, the declared type
-    // still read as its first word.
-    if (plan_.fecha) salida_ += u" TEXT"_s;
     copiaDesde_ = FinDe(plan_.finTipo);
     const QString nombre = NombreSqlite(Texto(plan_.nombre));
     if ((plan_.texto || plan_.fecha) && !plan_.collate) salida_ += u" COLLATE SQLSERVER"_s;

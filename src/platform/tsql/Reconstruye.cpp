@@ -237,7 +237,13 @@ void Reconstruye(const PasoLote& paso, const Definicion& d, const QString& nueva
                      : Resultado{};
         corre(paso, crea);
         if (sinComprobar) corre(PasoLote{}, u"PRAGMA ignore_check_constraints = ON"_s);
-        corre(paso, u"INSERT INTO \"tsql_nueva\" SELECT * FROM "_s + tabla);
+        // The stored columns by name: a computed one is SQLite's generated column, which takes no value.
+        QStringList columnas;
+        for (const QList<Variant>& c :
+             corre(PasoLote{}, u"SELECT name FROM pragma_table_info("_s + LiteralSql(d.nombre) + u')').filas)
+            columnas << Entrecomilla(c.value(0).ATexto());
+        const QString lista = columnas.join(u", "_s);
+        corre(paso, u"INSERT INTO \"tsql_nueva\" ("_s + lista + u") SELECT "_s + lista + u" FROM "_s + tabla);
         corre(PasoLote{}, u"PRAGMA ignore_check_constraints = OFF"_s);
         corre(paso, u"DROP TABLE "_s + tabla);
         // Views and triggers elsewhere that name the table are left as they are: the table is back by its name.

@@ -85,6 +85,7 @@ class Traductor {
     };
     struct PlanColumna {
         qsizetype nombre = -1, tipo = -1, finTipo = -1, identidad = -1, finIdentidad = -1, clave = -1;
+        qsizetype persistida = -1;  // PERSISTED of a computed column
         bool texto = false, fecha = false, collate = false;
         bool claveDeTabla = false;  // the table's PRIMARY KEY (column), moved to the column
         long largo = -1;

@@ -450,6 +450,16 @@ const Caso kCorpus[] = {
      "NOT NULL DEFAULT (NEWID()), r int, CONSTRAINT CK_r CHECK NOT FOR REPLICATION (r > 0)); INSERT INTO P (r) "
      "VALUES (5); INSERT INTO P (r) VALUES (6)",
      "SELECT MAX(Id), MAX(LEN(g)), COUNT(DISTINCT g), SUM(r) FROM P", "2|36|2|11"},
+    {"columnas calculadas",
+     "CREATE TABLE L (c int, p money, t AS (c * p), d AS (c * 2) PERSISTED); INSERT INTO L (c, p) VALUES (3, 2.5);"
+     "ALTER TABLE L ADD CONSTRAINT CK_c CHECK (c > 0)",
+     "SELECT t, d, (SELECT SUM(is_computed) FROM sys.columns WHERE object_id = OBJECT_ID('L')), (SELECT "
+     "MAX(ORDINAL_POSITION) FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'L') FROM L",
+     "7.5|6|2|4"},
+    {"tipos max y fecha con precision",
+     "CREATE TABLE M (a nvarchar(max), b varbinary(MAX), f datetime2(7)); INSERT INTO M VALUES (N'x', 0x0102, "
+     "'20240115 10:30')",
+     "SELECT a, COL_LENGTH('M', 'a'), CONVERT(varchar(19), f, 120) FROM M", "x|-1|2024-01-15 10:30:00"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
