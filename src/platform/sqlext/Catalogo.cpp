@@ -165,7 +165,9 @@ bool BuscaObjeto(sqlite3* db, const std::string& nombre, sqlite3_int64 numero, s
         }
     }
     sqlite3_finalize(st);
-    return hay || (!nombre.empty() && nombre[0] == '#') || BuscaRestriccion(db, nombre, numero, tipo, hallado);
+    // A temporary table's constraints are no object of the database.
+    if (hay || (!nombre.empty() && nombre[0] == '#')) return hay;
+    return BuscaRestriccion(db, nombre, numero, tipo, hallado);
 }
 
 // OBJECT_ID(name [, type]): the object's number, NULL when there is none (or none of that type: U a table, V a
