@@ -45,7 +45,7 @@ const Equivalencia kEquivalencias[] = {
      "The operation failed because an index or statistics with name '%2' already exists on table 'dbo.%1'."},
     {"no such index: (.+?)(?: \\(\\d+\\))?$", 0, 3701, Err::ErrorSentencia, "42S12",
      "Cannot drop the index '%1', because it does not exist or you do not have permission."},
-    {"(?:table|view|index) (\\S+) already exists", 0, 2714, Err::ErrorSentencia, "42S01",
+    {"(?:table|view|index) (\"(?:[^\"]|\"\")*\"|\\S+) already exists", 0, 2714, Err::ErrorSentencia, "42S01",
      "There is already an object named '%1' in the database."},
     {"duplicate column name: (\\S+)", 0, 2705, Err::ErrorSentencia, "42S21",
      "Column names in each table must be unique. Column name '%1' is specified more than once."},
@@ -110,7 +110,10 @@ QList<ErrorProveedor> ErroresDeSqlite(int codigo, const QString& mensaje, const 
         const QRegularExpressionMatch m =
             QRegularExpression(QString::fromLatin1(e.patron), QRegularExpression::CaseInsensitiveOption).match(mensaje);
         if (!m.hasMatch() && !(e.codigo != 0 && e.codigo == codigo)) continue;
+        // SQLite quotes the names the layer quoted; the server's message names the object bare.
         QString objeto = m.captured(1);
+        if (objeto.size() >= 2 && objeto.startsWith(u'"') && objeto.endsWith(u'"'))
+            objeto = objeto.mid(1, objeto.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
         QString texto = QString::fromLatin1(e.texto);
         texto.replace(QStringLiteral("%1"), objeto);
         texto.replace(QStringLiteral("%2"), m.captured(2));

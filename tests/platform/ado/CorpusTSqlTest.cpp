@@ -343,6 +343,8 @@ const Caso kCorpus[] = {
      "!1913"},
     {"vista sobre una tabla que no existe", "CREATE VIEW V AS SELECT a FROM NoExiste", "", "!208"},
     {"nombre entero en el mensaje", "", "SELECT * FROM [Lineas Venta]", "!208 Invalid object name 'Lineas Venta'."},
+    {"nombre entero de una tabla que ya esta", "CREATE TABLE [Lineas Venta] (a int)",
+     "CREATE TABLE [Lineas Venta] (b int)", "!2714 There is already an object named 'Lineas Venta' in the database."},
     {"tipo de alias de sp_addtype",
      "EXEC sp_addtype N'tipoNombre', N'nvarchar(3)', N'NOT NULL'\r\nEXEC dbo.sp_addtype @typename = N'tipoLibre', "
      "@phystype = N'varchar(2)'\r\nCREATE TABLE T (a tipoNombre NULL, b [dbo].[tipoNombre], c tipoLibre);"
