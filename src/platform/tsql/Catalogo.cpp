@@ -1,5 +1,5 @@
-// The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.tables, sys.views,
-// sys.columns, sys.indexes, sysindexes, the constraints' views (sys.foreign_keys, sys.check_constraints,
+// The server's catalogue views over the file's own catalogue: sysobjects, sys.objects, sys.schemas, sys.tables,
+// sys.views, sys.columns, sys.indexes, sysindexes, the constraints' views (sys.foreign_keys, sys.check_constraints,
 // sys.default_constraints, sys.key_constraints), INFORMATION_SCHEMA.TABLES and COLUMNS, each written where a FROM
 // names it as a subquery over sqlite_master (and pragma_table_xinfo for the columns), so nothing is kept in the user's
 // file. The objects are the file's tables and views, without SQLite's own and the layer's (tsql_tipos, the alias
@@ -64,6 +64,10 @@ const VistaDeCatalogo kVistas[] = {
      " UNION ALL SELECT tsql_id_objeto(nombre), nombre COLLATE SQLSERVER, " TSQL_CODIGO ", 1, tsql_id_objeto(tabla), "
      "CASE WHEN codigo IN ('PK', 'UQ') THEN 'K ' ELSE " TSQL_CODIGO " END " TSQL_RESTRICCIONES},
     {"sys", "objects", TSQL_OBJETO " UNION ALL " TSQL_RESTRICCION " " TSQL_RESTRICCIONES},
+    // The schemas every database has, by the server's numbers; a file's objects are all dbo's.
+    {"sys", "schemas",
+     "SELECT 'dbo' COLLATE SQLSERVER AS name, 1 AS schema_id, 1 AS principal_id UNION ALL SELECT 'guest', 2, 2 UNION "
+     "ALL SELECT 'INFORMATION_SCHEMA', 3, 4 UNION ALL SELECT 'sys', 4, 4"},
     {"sys", "foreign_keys",
      TSQL_RESTRICCION ", tsql_id_objeto(referida) AS referenced_object_id, NULL AS key_index_id, 0 AS is_disabled, 0 "
                       "AS is_not_for_replication, 0 AS is_not_trusted, 0 AS delete_referential_action, 0 AS "

@@ -476,8 +476,8 @@ const Caso kCorpus[] = {
     {"catalogo de una tabla que no esta", "CREATE TABLE #T (a int)",
      "SELECT OBJECT_ID('Nada'), OBJECTPROPERTY(OBJECT_ID('Nada'), 'IsUserTable'), CASE WHEN "
      "OBJECT_ID('tempdb..#T') IS NULL THEN 0 ELSE 1 END, OBJECT_ID('tempdb..#Otra'), (SELECT COUNT(*) FROM "
-     "sys.objects)",
-     "NULL|NULL|1|NULL|0"},
+     "sys.objects), (SELECT schema_id FROM sys.schemas WHERE name = 'DBO')",
+     "NULL|NULL|1|NULL|0|1"},
     {"information_schema",
      "CREATE TABLE Pedidos (Id int, Nombre nvarchar(30) NOT NULL, Alta datetime)\r\n"
      "CREATE VIEW VPedidos AS SELECT Id FROM Pedidos",
