@@ -33,6 +33,6 @@ int RegistraNumeros(sqlite3* db);       // ROUND, FLOOR, CEILING, SIGN, POWER, S
 int RegistraPromedio(sqlite3* db);      // AVG typed
 int RegistraIdentidad(sqlite3* db);     // @@IDENTITY, SCOPE_IDENTITY(), NEWID()
 int RegistraCatalogo(sqlite3* db);      // OBJECT_ID, OBJECTPROPERTY, COL_LENGTH, DB_NAME, USE
-int RegistraSesion(sqlite3* db);        // SET DATEFORMAT, RAISERROR
+int RegistraSesion(sqlite3* db);        // SET DATEFORMAT, RAISERROR, @@TRANCOUNT
 
 }  // namespace sqlext

@@ -1,5 +1,5 @@
 // What a session sets and raises: SET DATEFORMAT (the order a date written with slashes is read in, kept for the
-// connection) and RAISERROR.
+// connection), RAISERROR, and @@TRANCOUNT.
 #include <cstring>
 #include <map>
 #include <string>
@@ -68,6 +68,11 @@ void RaisError(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     Falla(ctx, 50000, mensaje.c_str());
 }
 
+// @@TRANCOUNT: 1 inside the connection's transaction, 0 outside; the embedded server does not nest them.
+void TranCount(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_int(ctx, sqlite3_get_autocommit(sqlite3_context_db_handle(ctx)) ? 0 : 1);
+}
+
 }  // namespace
 
 OrdenFecha OrdenDeFechas(const sqlite3* db) {
@@ -80,6 +85,8 @@ int RegistraSesion(sqlite3* db) {
                                         [](void* p) { Ordenes().erase(static_cast<const sqlite3*>(p)); });
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "tsql_raiserror", -1, SQLITE_UTF8, nullptr, RaisError, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "tsql_trancount", 0, SQLITE_UTF8, nullptr, TranCount, nullptr, nullptr);
     return rc;
 }
 

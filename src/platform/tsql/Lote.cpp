@@ -1,6 +1,7 @@
 // The batch runner: the steps of a translated batch run in order, with the server's rules for errors.
 #include "AdaptaTSql.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ErrorEjecucion.h"
@@ -26,7 +27,7 @@ QString Sustituye(const QString& sql, const QHash<QString, Variant>& variables) 
     QString salida;
     qsizetype desde = 0;
     for (const Token& t : tokens) {
-        if (t.clase != Clase::Palabra || sql[t.ini] != u'@' || (t.largo > 1 && sql[t.ini + 1] == u'@')) continue;
+        if (t.clase != Clase::Palabra || sql[t.ini] != u'@') continue;
         const QString nombre = sql.mid(t.ini, t.largo);
         auto it = variables.constFind(nombre.toLower());
         if (it == variables.constEnd())
@@ -124,11 +125,33 @@ void Asigna(const PasoLote& p, const Resultado& r, QHash<QString, Variant>& vari
     }
 }
 
+// @@ROWCOUNT and @@ERROR after a statement: its rows, and its error's number, 0 when it ran.
+void AnotaEstado(QHash<QString, Variant>& variables, qsizetype filas, long error) {
+    variables.insert(u"@@rowcount"_s, Variant(static_cast<qint32>(filas)));
+    variables.insert(u"@@error"_s, Variant(static_cast<qint32>(error)));
+}
+
+// The rows @@ROWCOUNT gives after a step ran: a SELECT's, an assignment's, the rows a statement changed; none
+// after an option or PRINT.
+qsizetype FilasDelPaso(const PasoLote& p, const Resultado& r) {
+    switch (p.clase) {
+        case PasoLote::Clase::Opcion:
+        case PasoLote::Clase::Mensaje:
+        case PasoLote::Clase::Tipos:
+            return 0;
+        case PasoLote::Clase::Asigna:
+            return r.filas.size();
+        default:
+            return r.tieneFilas ? r.filas.size() : p.cuenta ? std::max(r.afectados, 0L) : 0;
+    }
+}
+
 }  // namespace
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                       const std::function<Resultado(const PasoLote&, const QString&)>& corre) {
     QHash<QString, Variant> variables;
+    AnotaEstado(variables, 0, 0);
     Resultado ultimo;
     std::vector<Resultado> anteriores;
     long afectados = -1;
@@ -160,6 +183,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
             // What the schema was read for is read again once it changes.
             if (p.definicion) sesion.tablas.clear();
             if (CompletaPaso(p, sesion, corre)) {
+                AnotaEstado(variables, 0, 0);
                 ++i;
                 continue;
             }
@@ -181,6 +205,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 i = cierto ? i + 1 : static_cast<size_t>(p.destino);
                 continue;
             }
+            AnotaEstado(variables, FilasDelPaso(p, r), 0);
             if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje) {
                 AnotaMensaje(p, r, mensajes);
                 ++i;
@@ -217,6 +242,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 throw fallo;
             }
             pendientes += e.errores;
+            AnotaEstado(variables, 0, e.errores.front().NativeError);
         }
         ++i;
     }

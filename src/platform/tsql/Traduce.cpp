@@ -316,15 +316,18 @@ bool Traductor::TraduceArgumento(qsizetype& k) {
     return true;
 }
 
-// Words that are not reserved: @@IDENTITY is tsql_identidad() (other @@ names are refused), #T is "#T", dbo. goes,
+// Words that are not reserved: @@IDENTITY is tsql_identidad(), @@TRANCOUNT tsql_trancount(), @@ROWCOUNT and @@ERROR
+// the runner's (other @@ names are refused), #T is "#T", dbo. goes,
 // UPDATE T SET T.c names the column alone, a call is the server's function's, a user function is refused.
 void Traductor::TraducePalabra(qsizetype& k, Nivel& n) {
     const Token t = Tok(k);
     const QStringView w = Texto(k);
     if (w.startsWith(u"@@")) {
-        if (!IgualPalabra(w, "@@IDENTITY"_L1)) NoAdmite(w.toString().toUpper());
+        if (IgualPalabra(w, "@@ROWCOUNT"_L1) || IgualPalabra(w, "@@ERROR"_L1)) return;
+        const bool identidad = IgualPalabra(w, "@@IDENTITY"_L1);
+        if (!identidad && !IgualPalabra(w, "@@TRANCOUNT"_L1)) NoAdmite(w.toString().toUpper());
         CopiaHasta(t.ini);
-        salida_ += u"tsql_identidad()"_s;
+        salida_ += identidad ? u"tsql_identidad()"_s : u"tsql_trancount()"_s;
         Salta(k);
         return;
     }

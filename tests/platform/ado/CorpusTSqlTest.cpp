@@ -462,6 +462,10 @@ const Caso kCorpus[] = {
      "CREATE TABLE M (a nvarchar(max), b varbinary(MAX), f datetime2(7)); INSERT INTO M VALUES (N'x', 0x0102, "
      "'20240115 10:30')",
      "SELECT a, COL_LENGTH('M', 'a'), CONVERT(varchar(19), f, 120) FROM M", "x|-1|2024-01-15 10:30:00"},
+    {"filas y transacciones de la sesion", "CREATE TABLE T (k int PRIMARY KEY, v int); INSERT INTO T VALUES (1, 0)",
+     "UPDATE T SET v = 1 WHERE k = 2; IF @@ROWCOUNT = 0 INSERT INTO T VALUES (2, 1); UPDATE T SET v = v + 1; DECLARE "
+     "@n int = @@ROWCOUNT; SELECT @n, @@ERROR, @@TRANCOUNT, COUNT(*) FROM T",
+     "2|0|0|2"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
@@ -539,7 +543,7 @@ const char* const kRechazos[] = {
     "CREATE TABLE T (Id int IDENTITY(1,1), a int)",
     "UPDATE T SET a = 1 FROM T INNER JOIN U ON T.a = U.a",
     "DELETE T FROM T INNER JOIN U ON T.a = U.a",
-    "SELECT @@ROWCOUNT",
+    "SELECT @@FETCH_STATUS",
     "SET @n += 1",
     // Valid T-SQL that only SQLite's parser finds it cannot take: refused aloud too, never as the syntax error
     // the program keeps silent.
@@ -605,6 +609,10 @@ TEST_P(CorpusTSql, ElLoteSigueTrasUnErrorDeSentencia) {
     const std::pair<const char*, int> casos[] = {
         {"INSERT INTO CLI VALUES (1)\r\nINSERT INTO CLI VALUES (2)", 2},
         {"SET XACT_ABORT ON\r\nINSERT INTO CLI VALUES (1)\r\nINSERT INTO CLI VALUES (2)", 1},
+        // The failed statement's number in @@ERROR, the rows the next one changed in @@ROWCOUNT.
+        {"INSERT INTO CLI VALUES (1)\r\nIF @@ERROR = 2627 INSERT INTO CLI VALUES (3)\r\nIF @@ROWCOUNT = 1 INSERT INTO "
+         "CLI VALUES (4)",
+         3},
     };
     for (const auto& [lote, filas] : casos) {
         AbreNueva();
