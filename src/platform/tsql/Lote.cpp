@@ -146,17 +146,73 @@ qsizetype FilasDelPaso(const PasoLote& p, const Resultado& r) {
     }
 }
 
+// What a batch has given so far: its row sets, the rows its statements changed, its messages, and the errors of the
+// statements it went past.
+struct SalidaDeLote {
+    Resultado ultimo;
+    std::vector<Resultado> anteriores;
+    long afectados = -1;
+    QList<ErrorProveedor> mensajes;
+    QList<ErrorProveedor> pendientes;
+
+    // A step's messages, and a nested batch's earlier row sets, which come after this batch's so far.
+    void Junta(Resultado& r) {
+        mensajes += std::exchange(r.mensajes, {});
+        for (Resultado& previo : r.anteriores) {
+            if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
+            anteriores.push_back(std::move(previo));
+        }
+        r.anteriores.clear();
+    }
+
+    // A statement's row set, or the rows it changed when they count.
+    void Guarda(Resultado r, bool cuenta) {
+        if (r.tieneFilas) {
+            if (ultimo.tieneFilas) anteriores.push_back(std::move(ultimo));
+            ultimo = std::move(r);
+        } else if (cuenta && r.afectados >= 0) {
+            afectados = (afectados < 0 ? 0 : afectados) + r.afectados;
+        }
+    }
+
+    // The batch ends with e, after the errors it went past, with the messages sent before.
+    [[noreturn]] void Falla(const ErrorMotor& e) {
+        ErrorMotor fallo(pendientes + e.errores, e.numero);
+        fallo.mensajes = mensajes + e.mensajes;
+        throw fallo;
+    }
+
+    // The batch's result: its last row set with the earlier ones, or the rows it changed; the errors it went past
+    // are raised now.
+    Resultado Final() {
+        if (!pendientes.isEmpty()) {
+            ErrorMotor fallo(pendientes);
+            fallo.mensajes = std::move(mensajes);
+            throw fallo;
+        }
+        if (!ultimo.tieneFilas) ultimo.afectados = afectados;
+        ultimo.mensajes = std::move(mensajes);
+        ultimo.anteriores = std::move(anteriores);
+        return std::move(ultimo);
+    }
+};
+
+// The transaction undone with the batch, when there is one.
+void Deshace(const Corre& corre) {
+    try {
+        corre(PasoLote{}, u"ROLLBACK"_s);
+    } catch (const ErrorMotor&) {
+        // no transaction was open
+    }
+}
+
 }  // namespace
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                       const std::function<Resultado(const PasoLote&, const QString&)>& corre) {
     QHash<QString, Variant> variables;
     AnotaEstado(variables, 0, 0);
-    Resultado ultimo;
-    std::vector<Resultado> anteriores;
-    long afectados = -1;
-    QList<ErrorProveedor> pendientes;
-    QList<ErrorProveedor> mensajes;
+    SalidaDeLote salida;
     const size_t n = lote.pasos.size();
     for (size_t i = 0; i < n;) {
         const PasoLote& p = lote.pasos[i];
@@ -191,13 +247,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 p.clase == PasoLote::Clase::Anidado
                     ? EjecutaLote(TraduceLote(p.sql), sesion, corre)
                     : corre(p, Sustituye(p.cuenta ? PreparaInsercion(p, p.sql, sesion, corre) : p.sql, variables));
-            mensajes += std::exchange(r.mensajes, {});
-            // A nested batch's earlier row sets come after this batch's so far.
-            for (Resultado& previo : r.anteriores) {
-                if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
-                anteriores.push_back(std::move(previo));
-            }
-            r.anteriores.clear();
+            salida.Junta(r);
             if (p.clase == PasoLote::Clase::Si) {
                 Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);
                 const bool cierto =
@@ -206,53 +256,24 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 continue;
             }
             AnotaEstado(variables, FilasDelPaso(p, r), 0);
-            if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje) {
-                AnotaMensaje(p, r, mensajes);
-                ++i;
-                continue;
-            }
-            if (p.clase == PasoLote::Clase::Tipos) {
+            if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje)
+                AnotaMensaje(p, r, salida.mensajes);
+            else if (p.clase == PasoLote::Clase::Tipos)
                 RehaceTipos(p, r, corre);
-                ++i;
-                continue;
-            }
-            if (p.clase == PasoLote::Clase::Asigna) {
+            else if (p.clase == PasoLote::Clase::Asigna)
                 Asigna(p, r, variables);
-                ++i;
-                continue;
-            }
-            if (r.tieneFilas) {
-                if (ultimo.tieneFilas) anteriores.push_back(std::move(ultimo));
-                ultimo = std::move(r);
-            } else if (p.cuenta && r.afectados >= 0 && !sesion.nocount) {
-                afectados = (afectados < 0 ? 0 : afectados) + r.afectados;
-            }
+            else
+                salida.Guarda(std::move(r), p.cuenta && !sesion.nocount);
         } catch (const ErrorMotor& e) {
             if (!TerminaSoloLaSentencia(e) || sesion.xactAbort) {
-                if (sesion.xactAbort) {
-                    // XACT_ABORT: the server rolls the transaction back with the batch.
-                    try {
-                        corre(PasoLote{}, u"ROLLBACK"_s);
-                    } catch (const ErrorMotor&) {
-                        // no transaction was open
-                    }
-                }
-                ErrorMotor fallo(pendientes + e.errores, e.numero);
-                fallo.mensajes = mensajes + e.mensajes;
-                throw fallo;
+                // XACT_ABORT: the server rolls the transaction back with the batch.
+                if (sesion.xactAbort) Deshace(corre);
+                salida.Falla(e);
             }
-            pendientes += e.errores;
+            salida.pendientes += e.errores;
             AnotaEstado(variables, 0, e.errores.front().NativeError);
         }
         ++i;
     }
-    if (!pendientes.isEmpty()) {
-        ErrorMotor fallo(pendientes);
-        fallo.mensajes = std::move(mensajes);
-        throw fallo;
-    }
-    if (!ultimo.tieneFilas) ultimo.afectados = afectados;
-    ultimo.mensajes = std::move(mensajes);
-    ultimo.anteriores = std::move(anteriores);
-    return ultimo;
+    return salida.Final();
 }
