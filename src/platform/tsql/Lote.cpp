@@ -20,22 +20,38 @@ QString Literal(const Variant& v) {
     return v.EsNull() || v.EsEmpty() ? u"NULL"_s : LiteralSqlite(ParametroDe(v));
 }
 
+// A batch's variables: those it declared, and @@ROWCOUNT and @@ERROR after its last statement.
+struct Variables {
+    QHash<QString, Variant> declaradas;
+    qint32 filas = 0, error = 0;
+
+    // A statement's rows, and its error's number, 0 when it ran.
+    void Anota(qsizetype filasDelPaso, long errorDelPaso) {
+        filas = static_cast<qint32>(filasDelPaso), error = static_cast<qint32>(errorDelPaso);
+    }
+};
+
 // The statement with each @variable replaced by its value; an undeclared one is the server's error 137.
-QString Sustituye(const QString& sql, const QHash<QString, Variant>& variables) {
+QString Sustituye(const QString& sql, const Variables& variables) {
     if (!sql.contains(u'@')) return sql;
     const std::vector<Token> tokens = Tokeniza(sql, false);
     QString salida;
     qsizetype desde = 0;
     for (const Token& t : tokens) {
         if (t.clase != Clase::Palabra || sql[t.ini] != u'@') continue;
-        const QString nombre = sql.mid(t.ini, t.largo);
-        auto it = variables.constFind(nombre.toLower());
-        if (it == variables.constEnd())
-            throw ErrorMotor(
-                {{Err::ErrorSentencia, QStringLiteral("Must declare the scalar variable \"%1\".").arg(nombre),
-                  QString(), QStringLiteral("42000"), 137}});
+        const QString nombre = sql.mid(t.ini, t.largo).toLower();
+        Variant valor;
+        if (nombre == u"@@rowcount" || nombre == u"@@error") {
+            valor = Variant(nombre == u"@@rowcount" ? variables.filas : variables.error);
+        } else if (auto it = variables.declaradas.constFind(nombre); it != variables.declaradas.constEnd()) {
+            valor = it.value();
+        } else {
+            throw ErrorMotor({{Err::ErrorSentencia,
+                               QStringLiteral("Must declare the scalar variable \"%1\".").arg(sql.mid(t.ini, t.largo)),
+                               QString(), QStringLiteral("42000"), 137}});
+        }
         salida += QStringView(sql).mid(desde, t.ini - desde);
-        salida += Literal(it.value());
+        salida += Literal(valor);
         desde = t.ini + t.largo;
     }
     salida += QStringView(sql).mid(desde);
@@ -125,12 +141,6 @@ void Asigna(const PasoLote& p, const Resultado& r, QHash<QString, Variant>& vari
     }
 }
 
-// @@ROWCOUNT and @@ERROR after a statement: its rows, and its error's number, 0 when it ran.
-void AnotaEstado(QHash<QString, Variant>& variables, qsizetype filas, long error) {
-    variables.insert(u"@@rowcount"_s, Variant(static_cast<qint32>(filas)));
-    variables.insert(u"@@error"_s, Variant(static_cast<qint32>(error)));
-}
-
 // The rows @@ROWCOUNT gives after a step ran: a SELECT's, an assignment's, the rows a statement changed; none
 // after an option or PRINT.
 qsizetype FilasDelPaso(const PasoLote& p, const Resultado& r) {
@@ -210,15 +220,14 @@ void Deshace(const Corre& corre) {
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                       const std::function<Resultado(const PasoLote&, const QString&)>& corre) {
-    QHash<QString, Variant> variables;
-    AnotaEstado(variables, 0, 0);
+    Variables variables;
     SalidaDeLote salida;
     const size_t n = lote.pasos.size();
     for (size_t i = 0; i < n;) {
         const PasoLote& p = lote.pasos[i];
         switch (p.clase) {
             case PasoLote::Clase::Declara:
-                variables.insert(p.variables.front().toLower(), Variant::Null());
+                variables.declaradas.insert(p.variables.front().toLower(), Variant::Null());
                 ++i;
                 continue;
             case PasoLote::Clase::Opcion:
@@ -239,7 +248,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
             // What the schema was read for is read again once it changes.
             if (p.definicion) sesion.tablas.clear();
             if (CompletaPaso(p, sesion, corre)) {
-                AnotaEstado(variables, 0, 0);
+                variables.Anota(0, 0);
                 ++i;
                 continue;
             }
@@ -255,13 +264,13 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 i = cierto ? i + 1 : static_cast<size_t>(p.destino);
                 continue;
             }
-            AnotaEstado(variables, FilasDelPaso(p, r), 0);
+            variables.Anota(FilasDelPaso(p, r), 0);
             if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje)
                 AnotaMensaje(p, r, salida.mensajes);
             else if (p.clase == PasoLote::Clase::Tipos)
                 RehaceTipos(p, r, corre);
             else if (p.clase == PasoLote::Clase::Asigna)
-                Asigna(p, r, variables);
+                Asigna(p, r, variables.declaradas);
             else
                 salida.Guarda(std::move(r), p.cuenta && !sesion.nocount);
         } catch (const ErrorMotor& e) {
@@ -271,7 +280,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 salida.Falla(e);
             }
             salida.pendientes += e.errores;
-            AnotaEstado(variables, 0, e.errores.front().NativeError);
+            variables.Anota(0, e.errores.front().NativeError);
         }
         ++i;
     }
