@@ -1,9 +1,11 @@
 // CONVERT and CAST as the server converts, and the check the triggers of integer and decimal columns call.
 #include "Familias.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Fecha.h"
 #include "Tipos.h"
@@ -108,26 +110,66 @@ void Cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Convert(ctx, 2, argumentos);
 }
 
+// A column's type as its check reads it: integer with its range, exact decimal with its precision and scale, or
+// another.
+struct TipoDeColumna {
+    enum class Familia { Entero, Decimal, Otra } familia = Familia::Otra;
+    long long minimo = 0, maximo = 0;
+    int precision = 0, escala = 0;
+};
+
+TipoDeColumna LeeTipoDeColumnaDe(const char* tipo) {
+    TipoDeColumna t;
+    if (EsTipoEntero(tipo)) {
+        t.familia = TipoDeColumna::Familia::Entero;
+        RangoEntero(tipo, t.minimo, t.maximo);
+    } else if (EsTipoDecimal(tipo) && !TipoEs(tipo, "float") && !TipoEs(tipo, "real")) {
+        t.familia = TipoDeColumna::Familia::Decimal;
+        PrecisionYEscala(tipo, t.precision, t.escala);
+    }
+    return t;
+}
+
+// The type read, from the last few read: a table's triggers ask for the same few types on every write, and SQLite
+// keeps no function data across a trigger's runs.
+const TipoDeColumna& LeeTipoDeColumna(const char* tipo) {
+    struct Leido {
+        std::string texto;
+        TipoDeColumna tipo;
+    };
+    thread_local std::array<Leido, 8> leidos;
+    thread_local size_t siguiente = 0;
+    for (const Leido& l : leidos)
+        if (!l.texto.empty() && l.texto == tipo) return l.tipo;
+    Leido& nuevo = leidos[siguiente++ % leidos.size()];
+    nuevo = {tipo, LeeTipoDeColumnaDe(tipo)};
+    return nuevo.tipo;
+}
+
 // tsql_fuera_de_tipo(value, 'type'): whether a value stored in a column of an integer or decimal type is not as
 // the server keeps it: a text, a fraction in an integer column, more decimals than the scale, out of range. The
 // column's triggers then convert it with tsql_cast, which also raises the server's error (245, 8114, 8115).
 void FueraDeTipo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int clase = sqlite3_value_type(argv[0]);
-    const char* tipo = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    if (clase == SQLITE_NULL || !tipo) return sqlite3_result_int(ctx, 0);
+    if (clase == SQLITE_NULL) return sqlite3_result_int(ctx, 0);
+    const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!texto || !*texto) return sqlite3_result_int(ctx, 0);
+    const TipoDeColumna* tipo = &LeeTipoDeColumna(texto);
     if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
-    if (EsTipoEntero(tipo)) {
-        if (clase == SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
-        long long minimo = 0, maximo = 0;
-        RangoEntero(tipo, minimo, maximo);
-        const long long i = sqlite3_value_int64(argv[0]);
-        return sqlite3_result_int(ctx, i < minimo || i > maximo ? 1 : 0);
-    }
-    if (EsTipoDecimal(tipo) && !TipoEs(tipo, "float") && !TipoEs(tipo, "real")) {
-        const double d = sqlite3_value_double(argv[0]);
-        double r = 0;
-        int precision = 0;
-        return sqlite3_result_int(ctx, RedondeaDecimal(tipo, d, r, precision) != Escala::Cabe || r != d ? 1 : 0);
+    switch (tipo->familia) {
+        case TipoDeColumna::Familia::Entero: {
+            if (clase == SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
+            const long long i = sqlite3_value_int64(argv[0]);
+            return sqlite3_result_int(ctx, i < tipo->minimo || i > tipo->maximo ? 1 : 0);
+        }
+        case TipoDeColumna::Familia::Decimal: {
+            const double d = sqlite3_value_double(argv[0]);
+            double r = 0;
+            return sqlite3_result_int(
+                ctx, RedondeaDecimal(tipo->precision, tipo->escala, d, r) != Escala::Cabe || r != d ? 1 : 0);
+        }
+        case TipoDeColumna::Familia::Otra:
+            break;
     }
     sqlite3_result_int(ctx, 0);
 }

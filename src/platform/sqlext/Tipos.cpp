@@ -131,15 +131,23 @@ double PotenciaDeDiez(int n) {
 
 }  // namespace
 
-Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
-    precision = 18;
-    int escala = 0;
+void PrecisionYEscala(const char* tipo, int& precision, int& escala) {
+    precision = 18, escala = 0;
     if (TipoEs(tipo, "money") || TipoEs(tipo, "smallmoney")) {
         precision = 19, escala = 4;
     } else if (const char* p = std::strchr(tipo, '(')) {
         precision = std::atoi(p + 1);
         if (const char* coma = std::strchr(p, ',')) escala = std::atoi(coma + 1);
     }
+}
+
+Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision) {
+    int escala = 0;
+    PrecisionYEscala(tipo, precision, escala);
+    return RedondeaDecimal(precision, escala, d, r);
+}
+
+Escala RedondeaDecimal(int precision, int escala, double d, double& r) {
     if (precision < 1 || precision > 38 || escala < 0 || escala > precision) return Escala::TipoInvalido;
     double escalado = d * PotenciaDeDiez(escala);
     // Fifteen digits of the scaled value, rounded: what the server's decimal keeps of it. Below 1e9 the fifteen

@@ -37,6 +37,12 @@ int LargoDeclarado(const char* tipo);
 enum class Escala { Cabe, Desborda, TipoInvalido };
 Escala RedondeaDecimal(const char* tipo, double d, double& r, int& precision);
 
+// The precision and scale a decimal type declares (money 19 and 4, decimal without them 18 and 0).
+void PrecisionYEscala(const char* tipo, int& precision, int& escala);
+
+// A number rounded to a precision and scale already read.
+Escala RedondeaDecimal(int precision, int escala, double d, double& r);
+
 // The range each integer type holds.
 void RangoEntero(const char* tipo, long long& minimo, long long& maximo);
 
