@@ -175,8 +175,7 @@ bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
     CopiaHasta(t.ini);
     if (plan_.identidad >= 0) {
         salida_ += plan_.claveDeTabla ? u"INTEGER PRIMARY KEY AUTOINCREMENT"_s : u"INTEGER"_s;
-    } else if (const QStringView argumentos = QStringView(s_).mid(FinDe(k), FinDe(plan_.finTipo) - FinDe(k));
-               argumentos.contains(u"max"_s, Qt::CaseInsensitive)) {
+    } else if (EsSimbolo(Sig(k + 1), u"(") && Es(Sig(Sig(k + 1) + 1), "max"_L1)) {
         // SQLite's grammar takes a number there, not max: the type goes quoted, and reads "nvarchar(max)".
         salida_ += u'"' + NombrePlano(w) + u"(max)\""_s;
     } else {
