@@ -100,9 +100,11 @@ class Analizador {
                                 Es(anterior, "EXCEPT"_L1) || Es(anterior, "INTERSECT"_L1) ||
                                 (crea && Es(anterior, "AS"_L1)) || (Es(primera, "INSERT"_L1) && !conFilas) ||
                                 (Es(primera, "WITH"_L1) && !conFilas);
+                    // ALTER TABLE T SET (options) goes on too.
                     if (Es(k, "SET"_L1))
                         sigue = sigue || (Es(primera, "UPDATE"_L1) && !conSet) ||
-                                (crea && (Es(anterior, "DELETE"_L1) || Es(anterior, "UPDATE"_L1)));
+                                (crea && (Es(anterior, "DELETE"_L1) || Es(anterior, "UPDATE"_L1))) ||
+                                (Es(primera, "ALTER"_L1) && EsSimbolo(Sig(k + 1), u"("));
                     if (!sigue) return k;
                     if (Es(k, "SET"_L1)) conSet = true;
                     if (Es(k, "SELECT"_L1)) conFilas = true;
@@ -251,7 +253,8 @@ class Analizador {
         if (Es(k, "CREATE"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return CreaTipo(k);
         if (Es(k, "DROP"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return BorraTipo(k);
         if (EnLista(w, {"PRINT"_L1, "CHECKPOINT"_L1, "USE"_L1, "RAISERROR"_L1}) ||
-            (Es(k, "UPDATE"_L1) && Es(Sig(k + 1), "STATISTICS"_L1)))
+            (EnLista(w, {"UPDATE"_L1, "CREATE"_L1, "DROP"_L1}) && Es(Sig(k + 1), "STATISTICS"_L1)) ||
+            EsEscaladaDeBloqueos(k))
             return Pasa(k);
         if (EnLista(w, {"EXEC"_L1,     "EXECUTE"_L1, "MERGE"_L1,    "WHILE"_L1,       "RETURN"_L1,     "GOTO"_L1,
                         "THROW"_L1,    "WAITFOR"_L1, "OPEN"_L1,     "FETCH"_L1,       "CLOSE"_L1,      "DEALLOCATE"_L1,
@@ -274,9 +277,20 @@ class Analizador {
         k = fin;
     }
 
-    // The statements a script's tools go past: PRINT sends its message; CHECKPOINT and UPDATE STATISTICS (SQLite
-    // writes and plans by itself) do nothing; USE of the database in use changes nothing, of another is refused
-    // when it runs; RAISERROR raises its message as the error 50000 from severity 11, and below sends it as PRINT.
+    // ALTER TABLE name SET (LOCK_ESCALATION = ...), which the tool's table designer writes: how the server takes its
+    // locks, where SQLite locks the file.
+    bool EsEscaladaDeBloqueos(qsizetype k) {
+        if (!Es(k, "ALTER"_L1) || !Es(Sig(k + 1), "TABLE"_L1)) return false;
+        qsizetype j = Sig(Sig(k + 1) + 1);
+        while (EsSimbolo(Sig(j + 1), u".")) j = Sig(Sig(j + 1) + 1);
+        const qsizetype set = Sig(j + 1);
+        return Es(set, "SET"_L1) && EsSimbolo(Sig(set + 1), u"(") && Es(Sig(Sig(set + 1) + 1), "LOCK_ESCALATION"_L1);
+    }
+
+    // The statements a script's tools go past: PRINT sends its message; CHECKPOINT, UPDATE, CREATE and DROP
+    // STATISTICS and a table's LOCK_ESCALATION (SQLite writes, plans and locks by itself) do nothing; USE of the
+    // database in use changes nothing, of another is refused when it runs; RAISERROR raises its message as the error
+    // 50000 from severity 11, and below sends it as PRINT.
     void Pasa(qsizetype& k) {
         const qsizetype fin = FinDeSentencia(k);
         if (Es(k, "PRINT"_L1)) {

@@ -2,6 +2,7 @@
 #include "Traductor.h"
 
 #include "Errores.h"
+#include "Esquema.h"
 #include "Funciones.h"
 #include "Palabras.h"
 
@@ -60,8 +61,16 @@ void Traductor::PlaneaColumna(qsizetype k) {
                 QString argumentos;
                 for (qsizetype a = Sig(j + 1); a <= plan_.finIdentidad && a < hasta_; ++a)
                     if (Tok(a).clase != Clase::Blanco) argumentos += Texto(a);
-                if (argumentos != u"(1,1)")
-                    NoAdmite(QStringLiteral("IDENTITY con semilla o incremento distintos de 1"));
+                // The seed is where SQLite's numbering starts: its sequence one below it. SQLite numbers from 1
+                // up, by 1.
+                bool entera = false;
+                const qlonglong semilla = argumentos.mid(1).section(u',', 0, 0).toLongLong(&entera);
+                if (!entera || semilla < 1 || !argumentos.endsWith(u",1)"_s))
+                    NoAdmite(QStringLiteral("IDENTITY con una semilla menor que 1 o un incremento distinto de 1"));
+                if (semilla != 1 && tipo_ == Tipo::CreaTabla)
+                    despues << u"INSERT INTO "_s + (temporal_ ? u"temp."_s : QString()) +
+                                   u"sqlite_sequence (name, seq) VALUES ("_s + LiteralSql(tablaPlana_) + u", "_s +
+                                   QString::number(semilla - 1) + u')';
             }
         }
         if (Es(j, "PRIMARY"_L1) && Es(Sig(j + 1), "KEY"_L1)) primaria = true, plan_.clave = Sig(j + 1);

@@ -466,6 +466,10 @@ const Caso kCorpus[] = {
      "UPDATE T SET v = 1 WHERE k = 2; IF @@ROWCOUNT = 0 INSERT INTO T VALUES (2, 1); UPDATE T SET v = v + 1; DECLARE "
      "@n int = @@ROWCOUNT; SELECT @n, @@ERROR, @@TRANCOUNT, COUNT(*) FROM T",
      "2|0|0|2"},
+    {"semilla y opciones de almacenamiento",
+     "CREATE TABLE S (Id int IDENTITY(1000,1) PRIMARY KEY, n int)\r\nALTER TABLE [dbo].[S] SET (LOCK_ESCALATION = "
+     "TABLE)\r\nCREATE STATISTICS st_n ON dbo.S (n)\r\nINSERT INTO S (n) VALUES (1)",
+     "SELECT Id FROM S", "1000"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
