@@ -249,7 +249,8 @@ class Analizador {
         if (Es(k, "SAVE"_L1)) return Guarda(k);
         if (Es(k, "DECLARE"_L1)) return Declara(k);
         if (Es(k, "SET"_L1)) return Asigna(k);
-        if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && (AgregaTipoAlias(k) || AgregaTexto(k))) return;
+        if ((Es(k, "EXEC"_L1) || Es(k, "EXECUTE"_L1)) && (AgregaTipoAlias(k) || AgregaRenombre(k) || AgregaTexto(k)))
+            return;
         if (Es(k, "CREATE"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return CreaTipo(k);
         if (Es(k, "DROP"_L1) && Es(Sig(k + 1), "TYPE"_L1)) return BorraTipo(k);
         if (EnLista(w, {"PRINT"_L1, "CHECKPOINT"_L1, "USE"_L1, "RAISERROR"_L1}) ||
@@ -534,26 +535,67 @@ class Analizador {
         return true;
     }
 
-    // EXEC [dbo.]sp_addtype name, base [, nullability], its arguments by position or by name: an alias type.
-    // False for any other procedure.
-    bool AgregaTipoAlias(qsizetype& k) {
-        qsizetype j = Procedimiento(k);
-        if (j >= n_ || NombrePlano(Texto(j)).compare(u"sp_addtype", Qt::CaseInsensitive) != 0) return false;
-        const qsizetype fin = FinDeSentencia(k);
-        QStringList argumentos(3);
-        int posicion = 0;
-        for (j = Sig(j + 1); j < fin; j = Sig(j + 1)) {
+    // A procedure's arguments after its name at nombre, by position or by the names given, in that order: a
+    // literal's text, or the token as written.
+    QStringList Argumentos(qsizetype nombre, qsizetype fin, std::initializer_list<QLatin1StringView> nombres) {
+        QStringList argumentos(static_cast<qsizetype>(nombres.size()));
+        qsizetype posicion = 0;
+        for (qsizetype j = Sig(nombre + 1); j < fin; j = Sig(j + 1)) {
             if (EsSimbolo(j, u",")) continue;
-            int cual = posicion++;
+            qsizetype cual = posicion++;
             if (Texto(j).startsWith(u'@') && EsSimbolo(Sig(j + 1), u"=")) {
-                const QString nombre = Texto(j).toString().toLower();
-                cual = nombre == u"@typename" ? 0 : nombre == u"@phystype" ? 1 : nombre == u"@nulltype" ? 2 : 3;
+                cual = -1;
+                qsizetype n = 0;
+                for (const QLatin1StringView nombrado : nombres) {
+                    if (Texto(j).compare(nombrado, Qt::CaseInsensitive) == 0) cual = n;
+                    ++n;
+                }
                 j = Sig(Sig(j + 1) + 1);
             }
             QString valor = Texto(j).toString();
             if (Tok(j).clase == Clase::Literal) valor = valor.mid(1, valor.size() - 2).replace(u"''"_s, u"'"_s);
-            if (cual < 3) argumentos[cual] = NombrePlano(valor);
+            if (cual >= 0 && cual < argumentos.size()) argumentos[cual] = valor;
         }
+        return argumentos;
+    }
+
+    // EXEC [dbo.]sp_rename 'dbo.T', 'U' [, 'OBJECT'] and 'T.c', 'd', 'COLUMN': SQLite's ALTER TABLE ... RENAME, with
+    // the server's caution as a message. The table designer's scripts rename the table they made in place of the
+    // old one. An index or another kind of object is refused.
+    bool AgregaRenombre(qsizetype& k) {
+        const qsizetype j = Procedimiento(k);
+        if (j >= n_ || NombrePlano(Texto(j)).compare(u"sp_rename", Qt::CaseInsensitive) != 0) return false;
+        const qsizetype fin = FinDeSentencia(k);
+        const QStringList a = Argumentos(j, fin, {"@objname"_L1, "@newname"_L1, "@objtype"_L1});
+        if (a[0].isEmpty() || a[1].isEmpty()) Sintaxis(fin);
+        QStringList partes;
+        for (const QString& parte : a[0].split(u'.')) partes << NombrePlano(parte);
+        const QString clase = a[2].trimmed().toUpper();
+        QString sql;
+        if (clase.isEmpty() || clase == u"OBJECT") {
+            sql = u"ALTER TABLE "_s + Entrecomilla(partes.back()) + u" RENAME TO "_s + Entrecomilla(NombrePlano(a[1]));
+        } else if (clase == u"COLUMN" && partes.size() >= 2) {
+            sql = u"ALTER TABLE "_s + Entrecomilla(partes[partes.size() - 2]) + u" RENAME COLUMN "_s +
+                  Entrecomilla(partes.back()) + u" TO "_s + Entrecomilla(NombrePlano(a[1]));
+        } else {
+            NoAdmite(u"sp_rename de "_s + (clase.isEmpty() ? a[0] : clase));
+        }
+        Agrega(PasoLote::Clase::Sentencia, sql);
+        lote_.pasos.back().definicion = true;
+        Agrega(PasoLote::Clase::Mensaje,
+               u"SELECT 'Caution: Changing any part of an object name could break scripts and stored procedures.'"_s);
+        k = fin;
+        return true;
+    }
+
+    // EXEC [dbo.]sp_addtype name, base [, nullability], its arguments by position or by name: an alias type.
+    // False for any other procedure.
+    bool AgregaTipoAlias(qsizetype& k) {
+        const qsizetype j = Procedimiento(k);
+        if (j >= n_ || NombrePlano(Texto(j)).compare(u"sp_addtype", Qt::CaseInsensitive) != 0) return false;
+        const qsizetype fin = FinDeSentencia(k);
+        QStringList argumentos = Argumentos(j, fin, {"@typename"_L1, "@phystype"_L1, "@nulltype"_L1});
+        for (QString& a : argumentos) a = NombrePlano(a);
         if (argumentos[0].isEmpty() || argumentos[1].isEmpty()) Sintaxis(fin);
         const QString nulo = argumentos[2].simplified().toUpper();
         Agrega(PasoLote::Clase::TipoAlias, QString(), {argumentos[0], argumentos[1]});

@@ -96,6 +96,10 @@ void Traductor::PlaneaColumna(qsizetype k) {
     if (tipo_ == Tipo::AlteraTabla && defecto >= 0 && finDefecto < hasta_)
         AgregaDefectoCalculado(k, defecto, finDefecto, restriccion, noNulo);
     if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla) primaria = MueveClaveDeTabla(k);
+    // A table without a primary key, as the table designer makes it before adding one on the IDENTITY column: that
+    // column is SQLite's numbering key from the start, and the key added later takes its name.
+    if (plan_.identidad >= 0 && !primaria && tipo_ == Tipo::CreaTabla && !TieneClavePrimaria())
+        primaria = plan_.claveDeTabla = true;
     if (plan_.identidad >= 0 && !primaria) {
         if (tipo_ == Tipo::AlteraTabla) NoAdmite(QStringLiteral("agregar una columna IDENTITY a una tabla"));
         NoAdmite(QStringLiteral("IDENTITY en una columna que no es la clave primaria"));
@@ -123,6 +127,12 @@ void Traductor::AgregaDefectoCalculado(qsizetype k, qsizetype defecto, qsizetype
                        u" IS NULL BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor +
                        u") WHERE rowid = NEW.rowid; END"_s;
     }
+}
+
+bool Traductor::TieneClavePrimaria() const {
+    for (qsizetype j = desde_; j < hasta_; j = Sig(j + 1))
+        if (Es(j, "PRIMARY"_L1) && Es(Sig(j + 1), "KEY"_L1)) return true;
+    return false;
 }
 
 // "CONSTRAINT PK PRIMARY KEY (Id)" of the table naming this column alone: the key moves to the column,

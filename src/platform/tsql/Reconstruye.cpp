@@ -153,10 +153,47 @@ QString SinRestriccion(const QString& sql, const PasoLote& paso) {
            Error(3727, u"Could not drop constraint. See previous errors."_s)});
 }
 
+// A PRIMARY KEY added on the IDENTITY column, which is SQLite's numbering key from its CREATE TABLE on, as the
+// table designer's scripts add it: the key is there, and takes the constraint's name. Empty when the key is on
+// other columns.
+QString ConNombreDeClave(const QString& sql, const PasoLote& paso) {
+    const qsizetype abre = paso.sql.indexOf(u'('), cierra = paso.sql.lastIndexOf(u')');
+    if (paso.restriccion.clase != u"PRIMARY KEY" || abre < 0 || cierra < abre) return {};
+    const QString columna = NombrePlano(paso.sql.mid(abre + 1, cierra - abre - 1).trimmed().section(u' ', 0, 0));
+    const Lista l = LeeLista(sql);
+    for (const auto& [desde, hasta] : l.items) {
+        const size_t primero = SigToken(l, desde, hasta);
+        if (primero > hasta || NombrePlano(Texto(sql, l.t[primero])).compare(columna, Qt::CaseInsensitive) != 0)
+            continue;
+        for (size_t i = primero; i + 2 <= hasta; ++i) {
+            auto es = [&](size_t j, QLatin1StringView w) {
+                return l.t[j].clase == Clase::Palabra && IgualPalabra(Texto(sql, l.t[j]), w);
+            };
+            if (!es(i, "PRIMARY"_L1)) continue;
+            const size_t clave = SigToken(l, i + 1, hasta), autoincremento = SigToken(l, clave + 1, hasta);
+            // A key named already is a second key: the server's 1779, as for any other.
+            auto antes = [&](size_t j) {
+                do --j;
+                while (j > primero && (l.t[j].clase == Clase::Blanco || l.t[j].clase == Clase::Comentario));
+                return j;
+            };
+            const bool nombrada = antes(i) > primero && es(antes(antes(i)), "CONSTRAINT"_L1);
+            if (clave > hasta || autoincremento > hasta || !es(clave, "KEY"_L1) ||
+                !es(autoincremento, "AUTOINCREMENT"_L1) || nombrada)
+                return {};
+            if (paso.restriccion.nombre.isEmpty()) return sql;
+            return sql.left(l.t[i].ini) + u"CONSTRAINT "_s + Entrecomilla(paso.restriccion.nombre) + u' ' +
+                   sql.mid(l.t[i].ini);
+        }
+    }
+    return {};
+}
+
 // The definition changed as the step says.
 QString NuevaDefinicion(const QString& sql, const PasoLote& paso) {
     if (paso.restriccion.accion == Accion::Quita) return SinRestriccion(sql, paso);
     if (paso.restriccion.clase == u"DEFAULT") return ConDefecto(sql, paso);
+    if (const QString clave = ConNombreDeClave(sql, paso); !clave.isEmpty()) return clave;
     const Lista l = LeeLista(sql);
     const qsizetype cierre = l.t[size_t(l.cierre)].ini;
     return sql.left(cierre) + u", "_s + paso.sql + sql.mid(cierre);

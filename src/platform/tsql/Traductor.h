@@ -205,6 +205,7 @@ class Traductor {
     void PlaneaColumna(qsizetype k);
     void AgregaDefectoCalculado(qsizetype k, qsizetype defecto, qsizetype finDefecto, qsizetype restriccion,
                                 const std::vector<std::pair<qsizetype, qsizetype>>& noNulo);
+    bool TieneClavePrimaria() const;
     bool MueveClaveDeTabla(qsizetype k);
     void TraduceSinDefinicion(qsizetype desde, qsizetype hasta, QString& texto);
 

@@ -470,6 +470,19 @@ const Caso kCorpus[] = {
      "CREATE TABLE S (Id int IDENTITY(1000,1) PRIMARY KEY, n int)\r\nALTER TABLE [dbo].[S] SET (LOCK_ESCALATION = "
      "TABLE)\r\nCREATE STATISTICS st_n ON dbo.S (n)\r\nINSERT INTO S (n) VALUES (1)",
      "SELECT Id FROM S", "1000"},
+    // The table designer's script: a new table without a key, the rows copied under IDENTITY_INSERT, the old table
+    // dropped, the new one renamed, its key added on the IDENTITY column.
+    {"tabla rehecha por el disenador",
+     "CREATE TABLE Clientes (Id int IDENTITY(1,1) PRIMARY KEY, Nombre nvarchar(20)); INSERT INTO Clientes (Nombre) "
+     "VALUES (N'Ana')\r\nCREATE TABLE dbo.Tmp_Clientes (Id int NOT NULL IDENTITY (1, 1), Nombre nvarchar(50) NULL) "
+     "ON [PRIMARY]\r\nSET IDENTITY_INSERT dbo.Tmp_Clientes ON\r\nIF EXISTS(SELECT * FROM dbo.Clientes) EXEC('INSERT "
+     "INTO dbo.Tmp_Clientes (Id, Nombre) SELECT Id, Nombre FROM dbo.Clientes WITH (HOLDLOCK TABLOCKX)')\r\nSET "
+     "IDENTITY_INSERT dbo.Tmp_Clientes OFF\r\nDROP TABLE dbo.Clientes\r\nEXECUTE sp_rename N'dbo.Tmp_Clientes', "
+     "N'Clientes', 'OBJECT'\r\nALTER TABLE dbo.Clientes ADD CONSTRAINT PK_Clientes PRIMARY KEY CLUSTERED (Id) WITH( "
+     "STATISTICS_NORECOMPUTE = OFF) ON [PRIMARY]\r\nINSERT INTO Clientes (Nombre) VALUES (N'Beto')\r\nEXEC "
+     "sp_rename 'Clientes.Nombre', 'Razon', 'COLUMN'",
+     "SELECT Id, Razon, (SELECT type FROM sys.key_constraints WHERE name = 'PK_Clientes') FROM Clientes ORDER BY Id",
+     "1|Ana|PK;2|Beto|PK"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
@@ -544,7 +557,7 @@ const char* const kRechazos[] = {
     "USE OTRA",
     "SELECT STUFF('abc', 1, 1, 'x')",
     "SELECT a FROM T FOR XML AUTO",
-    "CREATE TABLE T (Id int IDENTITY(1,1), a int)",
+    "CREATE TABLE T (Id int IDENTITY(1,1), a int PRIMARY KEY)",
     "UPDATE T SET a = 1 FROM T INNER JOIN U ON T.a = U.a",
     "DELETE T FROM T INNER JOIN U ON T.a = U.a",
     "SELECT @@FETCH_STATUS",
