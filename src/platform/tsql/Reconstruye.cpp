@@ -110,6 +110,33 @@ QString ConDefecto(const QString& sql, const PasoLote& paso) {
 
 // The definition without the constraint named: a table's constraint is its whole item, a column's runs from its
 // CONSTRAINT to the end of what it declares.
+// Where a column's REFERENCES table [(columns)] [ON DELETE | ON UPDATE action]... ends, from REFERENCES at
+// referencias: the text's position after it.
+qsizetype FinDeReferencia(const QString& sql, const Lista& l, size_t referencias, size_t hasta) {
+    size_t fin = SigToken(l, referencias + 1, hasta);  // the table
+    Q_ASSERT(fin <= hasta);                            // SQLite keeps no REFERENCES without its table
+    for (size_t j = SigToken(l, fin + 1, hasta); j <= hasta; j = SigToken(l, fin + 1, hasta)) {
+        const QStringView w = Texto(sql, l.t[j]);
+        if (l.t[j].clase == Clase::Simbolo && w == u"(") {
+            int nivel = 0;
+            for (fin = j; fin <= hasta; ++fin) {
+                if (l.t[fin].clase != Clase::Simbolo) continue;
+                if (sql[l.t[fin].ini] == u'(') ++nivel;
+                if (sql[l.t[fin].ini] == u')' && --nivel == 0) break;
+            }
+            continue;
+        }
+        const bool accion = l.t[j].clase == Clase::Palabra &&
+                            (IgualPalabra(w, "ON"_L1) || IgualPalabra(w, "DELETE"_L1) || IgualPalabra(w, "UPDATE"_L1) ||
+                             IgualPalabra(w, "CASCADE"_L1) || IgualPalabra(w, "SET"_L1) || IgualPalabra(w, "NULL"_L1) ||
+                             IgualPalabra(w, "DEFAULT"_L1) || IgualPalabra(w, "NO"_L1) ||
+                             IgualPalabra(w, "ACTION"_L1) || IgualPalabra(w, "RESTRICT"_L1));
+        if (!accion) break;
+        fin = j;
+    }
+    return l.t[fin].ini + l.t[fin].largo;
+}
+
 QString SinRestriccion(const QString& sql, const PasoLote& paso) {
     const Lista l = LeeLista(sql);
     for (size_t n = 0; n < l.items.size(); ++n) {
@@ -127,9 +154,12 @@ QString SinRestriccion(const QString& sql, const PasoLote& paso) {
                     n == 0 && l.items.size() > 1 ? l.t[hasta + 1].ini + 1 : l.t[hasta].ini + l.t[hasta].largo;
                 return sql.left(ini) + sql.mid(fin);
             }
-            // A column's: its kind, then a parenthesis or one value.
+            // A column's: its kind, then a parenthesis or one value; a foreign key's table, its columns and its
+            // actions.
             size_t fin = SigToken(l, nombre + 1, hasta);
             if (fin < hasta && IgualPalabra(Texto(sql, l.t[fin]), "PRIMARY"_L1)) fin = SigToken(l, fin + 1, hasta);
+            if (fin < hasta && IgualPalabra(Texto(sql, l.t[fin]), "REFERENCES"_L1))
+                return sql.left(l.t[i].ini) + sql.mid(FinDeReferencia(sql, l, fin, hasta));
             const bool conValor = fin <= hasta && (IgualPalabra(Texto(sql, l.t[fin]), "DEFAULT"_L1) ||
                                                    IgualPalabra(Texto(sql, l.t[fin]), "CHECK"_L1));
             size_t valor = conValor ? SigToken(l, fin + 1, hasta) : hasta + 1;

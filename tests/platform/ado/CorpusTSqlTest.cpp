@@ -483,6 +483,10 @@ const Caso kCorpus[] = {
      "sp_rename 'Clientes.Nombre', 'Razon', 'COLUMN'",
      "SELECT Id, Razon, (SELECT type FROM sys.key_constraints WHERE name = 'PK_Clientes') FROM Clientes ORDER BY Id",
      "1|Ana|PK;2|Beto|PK"},
+    {"clave foranea de una columna quitada",
+     "CREATE TABLE C (Id int PRIMARY KEY); CREATE TABLE P (IdC int CONSTRAINT FK_P_C REFERENCES C (Id) ON DELETE "
+     "CASCADE NOT NULL); ALTER TABLE P DROP CONSTRAINT FK_P_C; INSERT INTO P VALUES (9)",
+     "SELECT IdC, (SELECT COUNT(*) FROM sys.foreign_keys) FROM P", "9|0"},
     {"restriccion de nombre tomado", "CREATE TABLE P (a int CONSTRAINT CK_A CHECK (a > 0))",
      "ALTER TABLE P ADD CONSTRAINT CK_A CHECK (a < 10)", "!2714"},
     {"catalogo de objetos",
