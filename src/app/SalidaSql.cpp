@@ -56,8 +56,12 @@ bool EsNumero(int tipo) {
     }
 }
 
-// A value as sqlcmd shows it: the server's forms, not the locale's (a point for decimals, money with four places).
-QString TextoDe(const Variant& v, int tipo) {
+// A value as sqlcmd shows it: the server's forms, not the locale's (a point for decimals, money with four places,
+// a decimal with its scale's).
+QString TextoDe(const Variant& v, int tipo, int escala) {
+    const bool numero = v.Tipo() == TipoVariant::Integer || v.Tipo() == TipoVariant::Long ||
+                        v.Tipo() == TipoVariant::Double || v.Tipo() == TipoVariant::Single;
+    if (tipo == ado::adNumeric && escala < 255 && numero) return QString::number(v.ADouble(), 'f', escala);
     switch (v.Tipo()) {
         case TipoVariant::Empty:
         case TipoVariant::Null:
@@ -112,10 +116,11 @@ int LineaDelError(const QString& descripcion, const QString& lote) {
 QStringList FormateaResultado(Recordset& rs) {
     const int columnas = static_cast<int>(rs.FieldCount());
     QList<int> anchos;
-    QList<int> tipos;
+    QList<int> tipos, escalas;
     for (int i = 0; i < columnas; ++i) {
         Field f = rs.Fields(i);
         tipos << f.Type();
+        escalas << f.NumericScale();
         anchos << qMax(AnchoDelTipo(f.Type(), f.DefinedSize()), static_cast<int>(f.Name().size()));
     }
     auto linea = [&](const QStringList& celdas, bool alinear) {
@@ -135,7 +140,7 @@ QStringList FormateaResultado(Recordset& rs) {
     for (const QList<Variant>& fila : filas) {
         Q_ASSERT(fila.size() == columnas);
         QStringList celdas;
-        for (int i = 0; i < columnas; ++i) celdas << TextoDe(fila[i], tipos[i]);
+        for (int i = 0; i < columnas; ++i) celdas << TextoDe(fila[i], tipos[i], escalas[i]);
         salida << linea(celdas, true);
     }
     return salida;

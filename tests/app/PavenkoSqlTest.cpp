@@ -98,7 +98,7 @@ BEGIN
 	SELECT Limite FROM Clientes WHERE Codigo = @c
 END
 GO
-SELECT Codigo, Nombre, Limite, CAST('20260102' AS date) AS Dia FROM [dbo].[V_Grandes]
+SELECT Codigo, Nombre, Limite, CAST('20260102' AS date) AS Dia, CAST(Limite AS decimal(9,2)) AS Tope FROM [dbo].[V_Grandes]
 GO
 )";
 
@@ -118,10 +118,12 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
             "Invalid object name 'Visita'.",
             "Msg 0, Level 16, State 1, Line 1",
             "El servidor embebido no admite CREATE PROCEDURE.",
-            "Codigo     Nombre                                   Limite                Dia       ",
-            "---------- ---------------------------------------- --------------------- ----------",
-            // Nombre 40 wide, Limite 21 to the right, a date its 10
-            "C1         Peña" + QString(36 + 1 + 13, u' ') + "100.5000 2026-01-02",
+            "Codigo     Nombre                                   Limite                Dia        Tope                "
+            " ",
+            "---------- ---------------------------------------- --------------------- ---------- "
+            "---------------------",
+            // Nombre 40 wide, Limite 21 to the right, a date its 10, a decimal with its scale's decimals
+            "C1         Peña" + QString(36 + 1 + 13, u' ') + "100.5000 2026-01-02" + QString(1 + 15, u' ') + "100.50",
             "",
             "(1 rows affected)",
             "",

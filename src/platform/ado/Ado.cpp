@@ -183,6 +183,11 @@ long Field::DefinedSize() const {
     return rs_->datos_.columnas[indice_].tamano;
 }
 
+int Field::NumericScale() const {
+    const int escala = rs_->datos_.columnas[indice_].escala;
+    return escala < 0 ? 255 : escala;
+}
+
 Variant Field::Value() const {
     rs_->ExigeAbierto();
     if (rs_->modoEdicion_ != ado::adEditNone) {

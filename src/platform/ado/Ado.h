@@ -114,6 +114,8 @@ class Field {
     QString Name() const;
     int Type() const;
     long DefinedSize() const;
+    // The decimals of an exact decimal whose scale is known; 255 for another field, as ADO gives it.
+    int NumericScale() const;
     Variant Value() const;
     void SetValue(const Variant& valor);  // only on an updatable record set, else 3251
 

@@ -395,6 +395,7 @@ Resultado Sentencia::LeeResultado() {
         c.nombre = ctx_.estrecho ? QString::fromUtf8(reinterpret_cast<const char*>(nombreEstrecho)) : DeAncho(nombre);
         c.tipo = TipoAdo(tipoSql, atributo(SQL_DESC_TYPE_NAME));
         c.tamano = static_cast<long>(tamano);
+        if (c.tipo == ado::adNumeric) c.escala = decimales;
         c.tablaBase = atributo(SQL_DESC_BASE_TABLE_NAME);
         c.columnaBase = atributo(SQL_DESC_BASE_COLUMN_NAME);
         r.columnas.push_back(c);

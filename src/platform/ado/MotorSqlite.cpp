@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -265,6 +266,15 @@ void TipoDeDeclaracion(const QString& declarado, int& tipo, long& tamano) {
     TipoDeDeclaracion(declarado.toUtf8().constData(), tipo, tamano);
 }
 
+// The scale a decimal(p, s) declares, 0 for decimal(p); -1 for a type that writes none (its values' own decimals
+// are shown then).
+int EscalaDeclarada(const QString& declarado) {
+    const qsizetype abre = declarado.indexOf(u'(');
+    if (abre < 0) return -1;
+    const qsizetype coma = declarado.indexOf(u',', abre);
+    return coma < 0 ? 0 : declarado.mid(coma + 1).section(u')', 0, 0).trimmed().toInt();
+}
+
 MotorSqlite::~MotorSqlite() {
     Cierra();
 }
@@ -428,6 +438,7 @@ void MotorSqlite::TipoDeExpresion(const PasoLote& paso, int i, Columna& c) {
     if (tipo.origen == TipoColumna::Origen::Motor) return;
     if (tipo.origen == TipoColumna::Origen::Escrito) {
         TipoDeDeclaracion(tipo.nombre, c.tipo, c.tamano);
+        if (c.tipo == ado::adNumeric) c.escala = EscalaDeclarada(tipo.nombre);
         return;
     }
     const bool promedio = tipo.origen == TipoColumna::Origen::PromedioDeColumna;
@@ -442,6 +453,11 @@ void MotorSqlite::TipoDeExpresion(const PasoLote& paso, int i, Columna& c) {
                                nombre.compare(QLatin1String("tinyint"), Qt::CaseInsensitive) == 0;
             TipoDeDeclaracion(promedio && corto ? QStringLiteral("int") : QString::fromUtf8(declarado), c.tipo,
                               c.tamano);
+            // The server's AVG of decimal(p, s) keeps at least six decimals.
+            if (c.tipo == ado::adNumeric) {
+                c.escala = EscalaDeclarada(QString::fromUtf8(declarado));
+                if (promedio) c.escala = std::max(c.escala, 6);
+            }
             return;
         }
     }
@@ -472,6 +488,7 @@ QList<Columna> MotorSqlite::Columnas(sqlite3_stmt* st, const PasoLote* paso) {
         c.nombre = QString::fromUtf8(nombre);
         if (const char* decl = sqlite3_column_decltype(st, i)) {
             TipoDeDeclaracion(decl, c.tipo, c.tamano);
+            if (c.tipo == ado::adNumeric) c.escala = EscalaDeclarada(QString::fromUtf8(decl));
         } else {
             // An expression whose type the statement does not say takes it from its first value.
             c.tipo = 0;

@@ -76,6 +76,7 @@ struct Columna {
     QString tablaBase;           // the table the column comes from, when known
     QString columnaBase;
     bool clave = false;  // part of the base table's primary key
+    int escala = -1;     // NumericScale of an exact decimal whose scale is known, else -1
 };
 
 // A whole result: its columns and rows.
