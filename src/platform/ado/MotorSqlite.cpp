@@ -20,6 +20,7 @@
 #include "FilaUbicada.h"
 #include "Literales.h"
 #include "Texto.h"
+#include "Tipos.h"
 
 namespace {
 
@@ -266,13 +267,13 @@ void TipoDeDeclaracion(const QString& declarado, int& tipo, long& tamano) {
     TipoDeDeclaracion(declarado.toUtf8().constData(), tipo, tamano);
 }
 
-// The scale a decimal(p, s) declares, 0 for decimal(p); -1 for a type that writes none (its values' own decimals
-// are shown then).
+// The scale a decimal(p, s) declares, as the extension reads it, 0 for decimal(p); -1 for a type that writes none
+// (its values' own decimals are shown then).
 int EscalaDeclarada(const QString& declarado) {
-    const qsizetype abre = declarado.indexOf(u'(');
-    if (abre < 0) return -1;
-    const qsizetype coma = declarado.indexOf(u',', abre);
-    return coma < 0 ? 0 : declarado.mid(coma + 1).section(u')', 0, 0).trimmed().toInt();
+    if (!declarado.contains(u'(')) return -1;
+    int precision = 0, escala = 0;
+    sqlext::PrecisionYEscala(declarado.toUtf8().constData(), precision, escala);
+    return escala;
 }
 
 MotorSqlite::~MotorSqlite() {

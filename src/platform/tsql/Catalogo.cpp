@@ -44,7 +44,7 @@ struct VistaDeCatalogo {
     "'FOREIGN_KEY_CONSTRAINT' WHEN 'C' THEN 'CHECK_CONSTRAINT' WHEN 'D' THEN 'DEFAULT_CONSTRAINT' WHEN 'PK' THEN " \
     "'PRIMARY_KEY_CONSTRAINT' ELSE 'UNIQUE_CONSTRAINT' END COLLATE SQLSERVER AS type_desc, 0 AS is_ms_shipped"
 #define TSQL_COLUMNA_DE_RESTRICCION \
-    "coalesce((SELECT cid + 1 FROM pragma_table_info(tabla) WHERE name = columna), 0) AS parent_column_id"
+    "coalesce((SELECT cid + 1 FROM pragma_table_xinfo(tabla) WHERE name = columna), 0) AS parent_column_id"
 
 // A table's indexes: those CREATE INDEX made, named as the script named them (kept as "table.name"), and those of its
 // PRIMARY KEY and UNIQUE constraints, unnamed. None is clustered: SQLite keeps a table in its own order.

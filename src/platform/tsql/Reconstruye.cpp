@@ -110,6 +110,18 @@ QString ConDefecto(const QString& sql, const PasoLote& paso) {
 
 // The definition without the constraint named: a table's constraint is its whole item, a column's runs from its
 // CONSTRAINT to the end of what it declares.
+// The ')' that closes the '(' at abre, or past hasta when the item does not close it.
+size_t CierreEn(const QString& sql, const Lista& l, size_t abre, size_t hasta) {
+    int nivel = 0;
+    size_t fin = abre;
+    for (; fin <= hasta; ++fin) {
+        if (l.t[fin].clase != Clase::Simbolo) continue;
+        if (sql[l.t[fin].ini] == u'(') ++nivel;
+        if (sql[l.t[fin].ini] == u')' && --nivel == 0) break;
+    }
+    return fin;
+}
+
 // Where a column's REFERENCES table [(columns)] [ON DELETE | ON UPDATE action]... ends, from REFERENCES at
 // referencias: the text's position after it.
 qsizetype FinDeReferencia(const QString& sql, const Lista& l, size_t referencias, size_t hasta) {
@@ -118,12 +130,7 @@ qsizetype FinDeReferencia(const QString& sql, const Lista& l, size_t referencias
     for (size_t j = SigToken(l, fin + 1, hasta); j <= hasta; j = SigToken(l, fin + 1, hasta)) {
         const QStringView w = Texto(sql, l.t[j]);
         if (l.t[j].clase == Clase::Simbolo && w == u"(") {
-            int nivel = 0;
-            for (fin = j; fin <= hasta; ++fin) {
-                if (l.t[fin].clase != Clase::Simbolo) continue;
-                if (sql[l.t[fin].ini] == u'(') ++nivel;
-                if (sql[l.t[fin].ini] == u')' && --nivel == 0) break;
-            }
+            fin = CierreEn(sql, l, j, hasta);
             continue;
         }
         const bool accion = l.t[j].clase == Clase::Palabra &&
@@ -168,12 +175,7 @@ QString SinRestriccion(const QString& sql, const PasoLote& paso) {
             if (valor <= hasta) {
                 fin = valor;
                 if (l.t[valor].clase == Clase::Simbolo && sql[l.t[valor].ini] == u'(') {
-                    int nivel = 0;
-                    for (; fin <= hasta; ++fin) {
-                        if (l.t[fin].clase != Clase::Simbolo) continue;
-                        if (sql[l.t[fin].ini] == u'(') ++nivel;
-                        if (sql[l.t[fin].ini] == u')' && --nivel == 0) break;
-                    }
+                    fin = CierreEn(sql, l, fin, hasta);
                 }
             }
             return sql.left(l.t[i].ini) + sql.mid(l.t[fin].ini + l.t[fin].largo);

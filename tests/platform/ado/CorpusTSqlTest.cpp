@@ -427,7 +427,8 @@ const Caso kCorpus[] = {
      "NULL|1|1|1;IX Cod|1|0|1"},
     // The guards a script writes before adding a constraint find it by its name: OBJECT_ID, the constraints' views.
     {"catalogo de restricciones",
-     "CREATE TABLE C (Id int PRIMARY KEY); CREATE TABLE P (Id int CONSTRAINT PK_P PRIMARY KEY, IdC int, n int "
+     "CREATE TABLE C (Id int PRIMARY KEY); CREATE TABLE P (Id int CONSTRAINT PK_P PRIMARY KEY, IdC int, x AS (IdC + "
+     "1), n int "
      "CONSTRAINT DF_P_n DEFAULT (0)); ALTER TABLE P WITH CHECK ADD CONSTRAINT FK_P_C FOREIGN KEY (IdC) REFERENCES C "
      "(Id); ALTER TABLE P ADD CONSTRAINT CK_P_n CHECK (n >= 0)",
      "SELECT (SELECT COUNT(*) FROM sys.foreign_keys WHERE object_id = OBJECT_ID(N'[dbo].[FK_P_C]') AND "
@@ -439,7 +440,7 @@ const Caso kCorpus[] = {
      "OBJECT_ID(N'[FK_P_C]') AND OBJECTPROPERTY(id, N'IsForeignKey') = 1), OBJECT_ID('FK_P_C', 'U'), (SELECT "
      "OBJECT_NAME(parent_object_id) + '.' + "
      "OBJECT_NAME(object_id) FROM sys.foreign_keys)",
-     "1|0|3|PK|1|1|NULL|P.FK_P_C"},
+     "1|0|4|PK|1|1|NULL|P.FK_P_C"},
     // What the management tool writes when it checks for each object: a view made by sp_executesql, replication
     // options, row identifiers.
     {"texto ejecutado por exec",
