@@ -375,6 +375,8 @@ void MotorSqlite::FijaBaseDeDatos(const QString& nombre) {
 void MotorSqlite::SueltaGuardadas() {
     for (sqlite3_stmt* st : std::as_const(guardadas_)) sqlite3_finalize(st);
     guardadas_.clear();
+    ultimaGuardada_.clear();
+    ultimoGuardado_ = nullptr;
     columnasGuardadas_.clear();  // a statement made later may have a finalized one's address
 }
 
@@ -410,7 +412,11 @@ sqlite3_stmt* MotorSqlite::Prepara(const QString& sentencia) {
 // The kept statement of a text with parameters, prepared on its first use; nullptr when SQLite does not take
 // it so (a parameter where its grammar wants a constant): the text with its literals is run instead.
 sqlite3_stmt* MotorSqlite::Guardada(const QString& sentencia) {
-    if (sqlite3_stmt* st = guardadas_.value(sentencia)) return st;
+    if (ultimoGuardado_ && sentencia == ultimaGuardada_) return ultimoGuardado_;
+    if (sqlite3_stmt* st = guardadas_.value(sentencia)) {
+        ultimaGuardada_ = sentencia, ultimoGuardado_ = st;
+        return st;
+    }
     const QByteArray texto = sentencia.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v3(db_, texto.constData(), static_cast<int>(texto.size()), SQLITE_PREPARE_PERSISTENT, &st,
@@ -429,6 +435,7 @@ sqlite3_stmt* MotorSqlite::Guardada(const QString& sentencia) {
     }
     if (guardadas_.size() >= 256) SueltaGuardadas();
     guardadas_.insert(sentencia, st);
+    ultimaGuardada_ = sentencia, ultimoGuardado_ = st;
     return st;
 }
 
@@ -511,14 +518,13 @@ QList<Columna> MotorSqlite::Columnas(sqlite3_stmt* st, const PasoLote* paso) {
 // Steps a prepared statement to its end: its rows when it has columns, else the rows it changed. The step it
 // runs for names the types of its expression columns.
 Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guardada) {
-    // A kept statement is reset for its next use, its values let go; any other is finalized.
+    // A kept statement is reset for its next use, which binds every value again; any other is finalized.
     auto suelta = [st, guardada] {
         if (!guardada) {
             sqlite3_finalize(st);
             return;
         }
         sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
     };
     Resultado r;
     const int columnas = sqlite3_column_count(st);

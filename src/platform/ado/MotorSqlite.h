@@ -58,6 +58,9 @@ class MotorSqlite : public Motor {
     QHash<QString, bool> claves_;  // "table.column" -> part of the primary key
     CacheTSql traducciones_;
     QHash<QString, sqlite3_stmt*> guardadas_;  // by their text with parameters
+    // The one last used: a command sent again finds it without hashing its text.
+    QString ultimaGuardada_;
+    sqlite3_stmt* ultimoGuardado_ = nullptr;
     // A kept statement's result columns, read on its first run and again once SQLite prepared it anew.
     struct ColumnasGuardadas {
         int preparaciones = 0;  // SQLite's count of its preparations anew when they were read

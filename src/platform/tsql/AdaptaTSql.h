@@ -135,6 +135,10 @@ struct FormaTraducida;
 // text with parameters, so that the engine's prepared statement serves every value. Raises as TraduceLote does.
 class CacheTSql {
   public:
+    CacheTSql() = default;
+    // It keeps an iterator into itself.
+    CacheTSql(const CacheTSql&) = delete;
+    CacheTSql& operator=(const CacheTSql&) = delete;
     // A batch of one step with a kept statement comes marked, its literals not written, unless conLiterales.
     LoteTSql Traduce(const QString& texto, bool conLiterales = false);
     // A text whose values come apart at marcas (a command's "?"): translated by its shape with the bound values'
@@ -155,6 +159,9 @@ class CacheTSql {
         std::shared_ptr<const tsql::FormaTraducida> forma;
     };
     QHash<QString, Orden> ordenes_;
+    // The command last sent: sent again, it is found without hashing its text. Valid until ordenes_ changes.
+    QString ultimoTexto_;
+    QHash<QString, Orden>::iterator ultimaOrden_;
     // nullptr: the shape does not translate apart from its values.
     QHash<QString, std::shared_ptr<const tsql::FormaTraducida>> formas_;
 };

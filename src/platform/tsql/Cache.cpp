@@ -320,12 +320,13 @@ std::optional<LoteTSql> CacheTSql::TraduceConValores(const QString& texto, const
                                                      const std::function<QString(size_t)>& literal) {
     Q_ASSERT(static_cast<size_t>(marcas.size()) == valores.size());
     if (valores.size() > kMaximo) return std::nullopt;
-    auto it = ordenes_.find(texto);
+    auto it = !ultimoTexto_.isNull() && texto == ultimoTexto_ ? ultimaOrden_ : ordenes_.find(texto);
     if (it == ordenes_.end()) {
         if (texto.contains(u'\x01') || texto.contains(kPrefijo)) return std::nullopt;
         if (ordenes_.size() >= 1024) ordenes_.clear();
         it = ordenes_.insert(texto, Orden{NumerosHasta(texto), {}, {}});
     }
+    ultimoTexto_ = texto, ultimaOrden_ = it;
     // The kinds of the values: the shape, when every value is bound.
     QString clases(static_cast<qsizetype>(valores.size()), u' ');
     bool todos = true;

@@ -167,7 +167,7 @@ struct SalidaDeLote {
 
     // A step's messages, and a nested batch's earlier row sets, which come after this batch's so far.
     void Junta(Resultado& r) {
-        mensajes += std::exchange(r.mensajes, {});
+        if (!r.mensajes.isEmpty()) mensajes += std::exchange(r.mensajes, {});
         for (Resultado& previo : r.anteriores) {
             if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
             anteriores.push_back(std::move(previo));
