@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Ado.h"
 #include "ErrorEjecucion.h"
@@ -92,49 +94,81 @@ QString Cadena(const Opciones& o) {
            QStringLiteral(";UID=") + v(o.usuario) + QStringLiteral(";PWD=") + v(o.clave) + QStringLiteral(";");
 }
 
-// The errors of a failure: every error of the provider's collection, or the run-time error when it holds none;
-// the messages the batch sent before it failed, as the server's tool writes them, the text alone.
-void EscribeErrores(Connection& cn, const ErrorEjecucion& e, const QString& lote) {
-    if (cn.errors().Count() == 0)
-        Escribe(stdout, FormateaError({e.Number(), e.Description(), e.Source(), {}, e.Number()}, lote));
-    for (long i = 0; i < cn.errors().Count(); ++i) {
-        const ErrorProveedor& error = cn.errors().Item(i);
-        Escribe(stdout, error.SQLState == QStringLiteral("01000") ? QStringList{error.Description}
-                                                                  : FormateaError(error, lote));
+// The messages and errors of the provider's collection, in the order the batch gave them.
+QList<ErrorProveedor> Avisos(Connection& cn) {
+    QList<ErrorProveedor> avisos;
+    for (long i = 0; i < cn.errors().Count(); ++i) avisos << cn.errors().Item(i);
+    std::stable_sort(avisos.begin(), avisos.end(),
+                     [](const ErrorProveedor& a, const ErrorProveedor& b) { return a.lugar < b.lugar; });
+    return avisos;
+}
+
+// A batch's row sets, each with its count unless SET NOCOUNT ON, and its messages and errors among them where they
+// came: a message as the server's tool writes it, the text alone.
+void EscribeSalida(const std::vector<Recordset*>& conjuntos, const QList<ErrorProveedor>& avisos, const QString& lote,
+                   bool sinCuentas) {
+    qsizetype aviso = 0;
+    size_t conjunto = 0;
+    for (qsizetype lugar = 0; aviso < avisos.size() || conjunto < conjuntos.size(); ++lugar) {
+        if (aviso < avisos.size() && (avisos[aviso].lugar <= lugar || conjunto == conjuntos.size())) {
+            const ErrorProveedor& a = avisos[aviso++];
+            Escribe(stdout,
+                    a.SQLState == QStringLiteral("01000") ? QStringList{a.Description} : FormateaError(a, lote));
+            continue;
+        }
+        const QStringList tabla = FormateaResultado(*conjuntos[conjunto++]);
+        Escribe(stdout, tabla);
+        if (!sinCuentas) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(tabla.size() - 2)});
     }
+}
+
+// Each of a batch's earlier row sets as a record set of its own, to write.
+std::vector<std::unique_ptr<Recordset>> Abiertos(const std::vector<Resultado>& resultados) {
+    std::vector<std::unique_ptr<Recordset>> conjuntos;
+    for (const Resultado& r : resultados) {
+        conjuntos.push_back(std::make_unique<Recordset>());
+        conjuntos.back()->Carga(r, nullptr, {}, ado::adOpenStatic, ado::adLockReadOnly);
+    }
+    return conjuntos;
+}
+
+// The errors of a failure, with the row sets and messages the batch gave before and among them; the run-time
+// error when the collection holds none.
+void EscribeErrores(Connection& cn, const ErrorEjecucion& e, const QString& lote, bool sinCuentas) {
+    if (cn.errors().Count() == 0) {
+        Escribe(stdout, FormateaError({e.Number(), e.Description(), e.Source(), {}, e.Number()}, lote));
+        return;
+    }
+    const std::vector<std::unique_ptr<Recordset>> abiertos = Abiertos(cn.ConjuntosDelFallo());
+    std::vector<Recordset*> conjuntos;
+    for (const auto& c : abiertos) conjuntos.push_back(c.get());
+    EscribeSalida(conjuntos, Avisos(cn), lote, sinCuentas);
 }
 
 // Runs one batch and writes what it gives; false when it failed. Under SET NOCOUNT ON no count is written.
 bool EjecutaLote(Connection& cn, const QString& lote, bool& sinCuentas) {
     static const QRegularExpression nocount(QStringLiteral("\\bSET\\s+NOCOUNT\\s+(ON|OFF)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpressionMatch& m : nocount.globalMatch(lote))
+        sinCuentas = m.captured(1).compare(QStringLiteral("ON"), Qt::CaseInsensitive) == 0;
     Recordset rs;
     long afectados = -1;
     try {
         cn.Execute(lote, &afectados, -1, &rs);
     } catch (const ErrorEjecucion& e) {
-        EscribeErrores(cn, e, lote);
+        EscribeErrores(cn, e, lote, sinCuentas);
         return false;
     }
-    // The batch's informational messages (PRINT's) as the server's tool writes them: the text alone.
-    for (long i = 0; i < cn.errors().Count(); ++i)
-        if (cn.errors().Item(i).SQLState == QStringLiteral("01000")) Escribe(stdout, {cn.errors().Item(i).Description});
-    for (const QRegularExpressionMatch& m : nocount.globalMatch(lote))
-        sinCuentas = m.captured(1).compare(QStringLiteral("ON"), Qt::CaseInsensitive) == 0;
-    if (afectados >= 0) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(afectados)});
-    if (rs.State() != ado::adStateOpen) return true;
-    // Every row set of the batch, in order, each with its count.
-    auto escribe = [&](Recordset& conjunto) {
-        const QStringList tabla = FormateaResultado(conjunto);
-        Escribe(stdout, tabla);
-        if (!sinCuentas) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(tabla.size() - 2)});
-    };
-    for (const Resultado& anterior : rs.ConjuntosAnteriores()) {
-        Recordset conjunto;
-        conjunto.Carga(anterior, nullptr, {}, ado::adOpenStatic, ado::adLockReadOnly);
-        escribe(conjunto);
+    if (rs.State() != ado::adStateOpen) {
+        EscribeSalida({}, Avisos(cn), lote, sinCuentas);
+        if (afectados >= 0) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(afectados)});
+        return true;
     }
-    escribe(rs);
+    const std::vector<std::unique_ptr<Recordset>> abiertos = Abiertos(rs.ConjuntosAnteriores());
+    std::vector<Recordset*> conjuntos;
+    for (const auto& c : abiertos) conjuntos.push_back(c.get());
+    conjuntos.push_back(&rs);
+    EscribeSalida(conjuntos, Avisos(cn), lote, sinCuentas);
     return true;
 }
 
@@ -160,7 +194,7 @@ int main(int argc, char** argv) {
     try {
         cn.Open(Cadena(o));
     } catch (const ErrorEjecucion& e) {
-        EscribeErrores(cn, e, {});
+        EscribeErrores(cn, e, {}, false);
         return 1;
     }
 

@@ -135,20 +135,36 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
     EXPECT_EQ(Valor("SELECT Nombre FROM V_Grandes").ATexto(), "Peña");
 }
 
-// PRINT's message and an informational RAISERROR's are written as the server's tool writes them, the text alone,
-// and the script goes on.
-TEST_F(PavenkoSql, EscribeLosMensajesDePrint) {
+// PRINT's message and an informational RAISERROR's are written as the server's tool writes them, the text alone;
+// a statement's error does not end its batch, and what the batch gives is written in the order it came.
+TEST_F(PavenkoSql, EscribeLosMensajesLosErroresYLasFilasEnElOrdenEnQueVienen) {
     Escribe("mensajes.sql",
             "DECLARE @n int = 2\r\nPRINT 'Cargando ' + CAST(@n AS varchar(3)) + N' clientes'\r\n"
-            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno\r\nGO\r\nPRINT 'Antes del error'\r\n"
-            "SELECT * FROM NoEsta\r\n");
+            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno\r\nRAISERROR('Falla %d', 16, 1, 3)\r\n"
+            "PRINT 'Sigue'\r\nSELECT 2 AS Dos\r\nGO\r\nPRINT 'Antes del error'\r\nSELECT * FROM NoEsta\r\n");
     const Corrida c = Ejecuta({"-i", "mensajes.sql"});
     EXPECT_EQ(c.codigo, 0);
-    EXPECT_TRUE(c.salida.startsWith(QStringLiteral("Cargando 2 clientes\nAviso 7\nUno"))) << c.salida.toStdString();
-    // A batch that fails still writes what it printed before.
-    EXPECT_TRUE(c.salida.endsWith(
-        QStringLiteral("Antes del error\nMsg 208, Level 16, State 1, Line 2\nInvalid object name 'NoEsta'.\n")))
-        << c.salida.toStdString();
+    const QString esperado = QStringList{"Cargando 2 clientes",
+                                         "Aviso 7",
+                                         "Uno        ",
+                                         "-----------",
+                                         "          1",
+                                         "",
+                                         "(1 rows affected)",
+                                         "Msg 50000, Level 16, State 1, Line 1",
+                                         "Falla 3",
+                                         "Sigue",
+                                         "Dos        ",
+                                         "-----------",
+                                         "          2",
+                                         "",
+                                         "(1 rows affected)",
+                                         "Antes del error",
+                                         "Msg 208, Level 16, State 1, Line 2",
+                                         "Invalid object name 'NoEsta'.",
+                                         ""}
+                                 .join(u'\n');
+    EXPECT_EQ(c.salida.toStdString(), esperado.toStdString());
 }
 
 TEST_F(PavenkoSql, ConMenosBSeDetieneEnElPrimerLoteFallidoYSaleCon1) {

@@ -50,9 +50,11 @@ void Connection::FijaFabricaDePrueba(FabricaMotor fabrica) {
 
 template <typename F>
 auto Connection::Protegido(F&& f) -> decltype(f()) {
+    conjuntosDelFallo_.clear();
     try {
         return f();
     } catch (const ErrorMotor& e) {
+        conjuntosDelFallo_ = e.conjuntos;
         for (const ErrorProveedor& mensaje : e.mensajes) errores_.Add(mensaje);
         for (const ErrorProveedor& error : e.errores) errores_.Add(error);
         if (e.errores.isEmpty()) Lanza(e.numero ? e.numero : Err::ErrorNoEspecificado, {}, kOrigenConexion);

@@ -54,6 +54,9 @@ class Connection {
     void RollbackTrans();
 
     Errors& errors() { return errores_; }  // the Errors collection
+    // The row sets a batch gave before it failed, in order, its messages and errors placed among them
+    // (ErrorProveedor's lugar): what the server's tool prints of a failed batch.
+    const std::vector<Resultado>& ConjuntosDelFallo() const { return conjuntosDelFallo_; }
     long CommandTimeout() const { return tiempoEspera_; }
     void SetCommandTimeout(long segundos);
     long CursorLocation() const { return ubicacionCursor_; }
@@ -84,6 +87,7 @@ class Connection {
     std::unique_ptr<Motor> motor_;
     QString cadena_;
     Errors errores_;
+    std::vector<Resultado> conjuntosDelFallo_;
     long tiempoEspera_ = 30;
     long ubicacionCursor_ = ado::adUseServer;
     long aislamiento_ = ado::adXactReadCommitted;

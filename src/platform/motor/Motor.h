@@ -66,6 +66,9 @@ struct ErrorProveedor {
     QString Source;
     QString SQLState;
     long NativeError = 0;  // the engine's own number, as SQL Server gives it: 2627, 547, 8152...
+    // Where a batch's message or error came among all the batch gave (row sets, messages, errors), from 0: the
+    // order the server's tool prints them in.
+    qsizetype lugar = 0;
 };
 
 // A column of a result as the engine describes it.
@@ -130,5 +133,7 @@ class ErrorMotor : public std::exception {
     long numero;  // the run-time error raised, when not the first provider error's (3709 for a lost link)
     // The informational messages the batch sent before it failed (PRINT's), which go in the collection first.
     QList<ErrorProveedor> mensajes;
+    // The row sets the batch gave before it failed, in order: a failed statement does not end a batch.
+    std::vector<Resultado> conjuntos;
     const char* what() const noexcept override { return "ErrorMotor"; }
 };

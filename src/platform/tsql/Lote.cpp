@@ -104,11 +104,11 @@ bool CompletaPaso(const PasoLote& p, SesionTSql& sesion, const Corre& corre) {
 
 // PRINT's message, or an informational RAISERROR's, as the server's provider sends it; nothing for a step that
 // gives none.
-void AnotaMensaje(const PasoLote& p, const Resultado& r, QList<ErrorProveedor>& mensajes) {
+QList<ErrorProveedor> AnotaMensaje(const PasoLote& p, const Resultado& r) {
     if (p.clase != PasoLote::Clase::Mensaje || r.filas.isEmpty() || r.filas.front().isEmpty() ||
         r.filas.front().front().EsNull())
-        return;
-    mensajes.push_back({0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0});
+        return {};
+    return {{0, r.filas.front().front().ATexto(), QString(), u"01000"_s, p.valor ? 50000 : 0}};
 }
 
 // A table's integer and decimal columns, read by the step (r), given their triggers again as the translator gives
@@ -157,7 +157,7 @@ qsizetype FilasDelPaso(const PasoLote& p, const Resultado& r) {
 }
 
 // What a batch has given so far: its row sets, the rows its statements changed, its messages, and the errors of the
-// statements it went past.
+// statements it went past, each message and error placed among the row sets.
 struct SalidaDeLote {
     Resultado ultimo;
     std::vector<Resultado> anteriores;
@@ -165,14 +165,29 @@ struct SalidaDeLote {
     QList<ErrorProveedor> mensajes;
     QList<ErrorProveedor> pendientes;
 
+    // How many things the batch has given: row sets, messages, errors.
+    qsizetype Dados() const {
+        return static_cast<qsizetype>(anteriores.size()) + (ultimo.tieneFilas ? 1 : 0) + mensajes.size() +
+               pendientes.size();
+    }
+
+    // Messages or errors placed among what a step or a nested batch gave, placed after what this batch gave.
+    static QList<ErrorProveedor> Situados(QList<ErrorProveedor> lista, qsizetype tras) {
+        for (ErrorProveedor& m : lista) m.lugar += tras;
+        return lista;
+    }
+    void AgregaConjuntos(std::vector<Resultado>& otros) {
+        for (Resultado& otro : otros) {
+            if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
+            anteriores.push_back(std::move(otro));
+        }
+        otros.clear();
+    }
+
     // A step's messages, and a nested batch's earlier row sets, which come after this batch's so far.
     void Junta(Resultado& r) {
-        if (!r.mensajes.isEmpty()) mensajes += std::exchange(r.mensajes, {});
-        for (Resultado& previo : r.anteriores) {
-            if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
-            anteriores.push_back(std::move(previo));
-        }
-        r.anteriores.clear();
+        if (!r.mensajes.isEmpty()) mensajes += Situados(std::exchange(r.mensajes, {}), Dados());
+        AgregaConjuntos(r.anteriores);
     }
 
     // A statement's row set, or the rows it changed when they count.
@@ -185,19 +200,37 @@ struct SalidaDeLote {
         }
     }
 
-    // The batch ends with e, after the errors it went past, with the messages sent before.
-    [[noreturn]] void Falla(const ErrorMotor& e) {
-        ErrorMotor fallo(pendientes + e.errores, e.numero);
-        fallo.mensajes = mensajes + e.mensajes;
+    // A statement's failure the batch goes past, with what a nested batch gave before it.
+    void Pasa(ErrorMotor e) {
+        const qsizetype tras = Dados();
+        mensajes += Situados(std::move(e.mensajes), tras);
+        pendientes += Situados(std::move(e.errores), tras);
+        AgregaConjuntos(e.conjuntos);
+    }
+
+    // The row sets so far, the last among them.
+    std::vector<Resultado> Todos() {
+        if (ultimo.tieneFilas) anteriores.push_back(std::exchange(ultimo, {}));
+        return std::move(anteriores);
+    }
+
+    // The batch ends with e, after the errors it went past, with the messages and row sets given before.
+    [[noreturn]] void Falla(ErrorMotor e) {
+        const long numero = e.numero;
+        Pasa(std::move(e));
+        ErrorMotor fallo(std::move(pendientes), numero);
+        fallo.mensajes = std::move(mensajes);
+        fallo.conjuntos = Todos();
         throw fallo;
     }
 
     // The batch's result: its last row set with the earlier ones, or the rows it changed; the errors it went past
-    // are raised now.
+    // are raised now, with what the batch gave.
     Resultado Final() {
         if (!pendientes.isEmpty()) {
-            ErrorMotor fallo(pendientes);
+            ErrorMotor fallo(std::move(pendientes));
             fallo.mensajes = std::move(mensajes);
+            fallo.conjuntos = Todos();
             throw fallo;
         }
         if (!ultimo.tieneFilas) ultimo.afectados = afectados;
@@ -266,7 +299,7 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
             }
             variables.Anota(FilasDelPaso(p, r), 0);
             if (p.clase == PasoLote::Clase::Opcion || p.clase == PasoLote::Clase::Mensaje)
-                AnotaMensaje(p, r, salida.mensajes);
+                salida.mensajes += salida.Situados(AnotaMensaje(p, r), salida.Dados());
             else if (p.clase == PasoLote::Clase::Tipos)
                 RehaceTipos(p, r, corre);
             else if (p.clase == PasoLote::Clase::Asigna)
@@ -279,8 +312,8 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 if (sesion.xactAbort) Deshace(corre);
                 salida.Falla(e);
             }
-            salida.pendientes += e.errores;
             variables.Anota(0, e.errores.front().NativeError);
+            salida.Pasa(e);
         }
         ++i;
     }
