@@ -2,6 +2,7 @@
 #include "SalidaSql.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -103,12 +104,18 @@ int Nivel(long nativo) {
     }
 }
 
-int LineaDelError(const QString& descripcion, const QString& lote) {
+// The line the server's tool names: a name that could not be resolved (207, 208) where it is written, from the
+// line its statement starts on; any other error that line. Without it (an ODBC server's error, a batch that does not
+// translate), where the message's quoted name is first written, or 1.
+int LineaDelError(const ErrorProveedor& error, const QString& lote) {
+    if (error.linea > 0 && error.NativeError != 207 && error.NativeError != 208) return error.linea;
     static const QRegularExpression citado(QStringLiteral("'([^']+)'"));
-    const QRegularExpressionMatch m = citado.match(descripcion);
-    if (!m.hasMatch()) return 1;
-    const qsizetype donde = lote.indexOf(m.captured(1), 0, Qt::CaseInsensitive);
-    return donde < 0 ? 1 : static_cast<int>(lote.left(donde).count(QLatin1Char('\n'))) + 1;
+    const QRegularExpressionMatch m = citado.match(error.Description);
+    qsizetype inicio = 0;
+    for (int l = 1; l < error.linea && inicio >= 0; ++l) inicio = lote.indexOf(QLatin1Char('\n'), inicio) + 1;
+    const qsizetype donde = m.hasMatch() ? lote.indexOf(m.captured(1), inicio, Qt::CaseInsensitive) : -1;
+    if (donde < 0) return std::max(error.linea, 1);
+    return static_cast<int>(lote.left(donde).count(QLatin1Char('\n'))) + 1;
 }
 
 }  // namespace
@@ -151,6 +158,6 @@ QStringList FormateaError(const ErrorProveedor& error, const QString& lote) {
     return {QStringLiteral("Msg %1, Level %2, State 1, Line %3")
                 .arg(error.NativeError)
                 .arg(Nivel(error.NativeError))
-                .arg(LineaDelError(error.Description, lote)),
+                .arg(LineaDelError(error, lote)),
             error.Description};
 }

@@ -136,11 +136,13 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
 }
 
 // PRINT's message and an informational RAISERROR's are written as the server's tool writes them, the text alone;
-// a statement's error does not end its batch, and what the batch gives is written in the order it came.
+// a statement's error does not end its batch, and what the batch gives is written in the order it came, each error
+// with the line its statement starts on.
 TEST_F(PavenkoSql, EscribeLosMensajesLosErroresYLasFilasEnElOrdenEnQueVienen) {
     Escribe("mensajes.sql",
             "DECLARE @n int = 2\r\nPRINT 'Cargando ' + CAST(@n AS varchar(3)) + N' clientes'\r\n"
-            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno\r\nRAISERROR('Falla %d', 16, 1, 3)\r\n"
+            "RAISERROR('Aviso %d', 10, 1, 7)\r\nGO\r\nSELECT 1 AS Uno WHERE 'en dos\r\nlineas' <> ''\r\n"
+            "RAISERROR('Falla %d', 16, 1, 3)\r\n"
             "PRINT 'Sigue'\r\nSELECT 2 AS Dos\r\nGO\r\nPRINT 'Antes del error'\r\nSELECT * FROM NoEsta\r\n");
     const Corrida c = Ejecuta({"-i", "mensajes.sql"});
     EXPECT_EQ(c.codigo, 0);
@@ -151,7 +153,7 @@ TEST_F(PavenkoSql, EscribeLosMensajesLosErroresYLasFilasEnElOrdenEnQueVienen) {
                                          "          1",
                                          "",
                                          "(1 rows affected)",
-                                         "Msg 50000, Level 16, State 1, Line 1",
+                                         "Msg 50000, Level 16, State 1, Line 3",
                                          "Falla 3",
                                          "Sigue",
                                          "Dos        ",

@@ -69,6 +69,7 @@ struct ErrorProveedor {
     // Where a batch's message or error came among all the batch gave (row sets, messages, errors), from 0: the
     // order the server's tool prints them in.
     qsizetype lugar = 0;
+    int linea = 0;  // the line of the batch its statement starts on, when the engine knows it; else 0
 };
 
 // A column of a result as the engine describes it.

@@ -71,6 +71,7 @@ struct PasoLote {
     };
     Clase clase = Clase::Sentencia;
     QString sql;
+    int linea = 0;  // the line of the batch its statement starts on, from 1
     QStringList variables;
     int destino = -1;
     bool cuenta = false;      // an INSERT, UPDATE or DELETE: its rows count in RecordsAffected

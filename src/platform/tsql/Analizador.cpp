@@ -232,8 +232,26 @@ class Analizador {
 
     // One instruction of the batch from k, k left past it: control flow, transactions and variables read into
     // steps here, the statements SQLite runs translated; the server's other instructions refused by name.
+    // One statement, its steps marked with the line of the batch it starts on; a statement within IF or BEGIN
+    // marks its own.
     void Instruccion(qsizetype& k) {
         k = Sig(k);
+        const size_t antes = lote_.pasos.size();
+        const int linea = k < n_ ? LineaDe(Tok(k).ini) : 0;
+        UnaInstruccion(k);
+        for (size_t i = antes; i < lote_.pasos.size(); ++i)
+            if (lote_.pasos[i].linea == 0) lote_.pasos[i].linea = linea;
+    }
+
+    // The line of the batch a place in it is on, counted on from the last place asked for.
+    int LineaDe(qsizetype en) {
+        if (en < contadoHasta_) contadoHasta_ = 0, lineas_ = 1;
+        lineas_ += static_cast<int>(QStringView(s_).mid(contadoHasta_, en - contadoHasta_).count(u'\n'));
+        contadoHasta_ = en;
+        return lineas_;
+    }
+
+    void UnaInstruccion(qsizetype& k) {
         if (k >= n_) return;
         if (EsSimbolo(k, u";") || EsGo(k)) {
             k = Sig(k + 1);
@@ -701,7 +719,9 @@ class Analizador {
     LoteTSql lote_;
     QHash<QString, QString> tipos_;  // each declared variable's type, as TipoDeVariable gives it
     int contador_ = 0;
-    QStringList puntos_;  // savepoints named by SAVE TRAN
+    QStringList puntos_;          // savepoints named by SAVE TRAN
+    qsizetype contadoHasta_ = 0;  // LineaDe's place, on line lineas_
+    int lineas_ = 1;
 };
 
 }  // namespace

@@ -106,7 +106,8 @@ Plantilla Forma(const QString& texto, const std::vector<Token>& tokens, bool num
         const bool numero = numeros && !trasBy && t.clase == Clase::Numero && NumeroAparte(texto, t);
         if (numeros && !numero && t.clase == Clase::Numero && w.startsWith(kPrefijo))
             return Forma(texto, tokens, false);
-        if (t.clase != Clase::Literal && !numero) continue;
+        // A literal over lines stays in the shape, whose steps know the lines they start on.
+        if ((t.clase != Clase::Literal || w.contains(u'\n')) && !numero) continue;
         p.forma += QStringView(texto).mid(desde, t.ini - desde);
         if (numero) {
             AgregaMarcador(p.forma, p.marcas.size(), w.contains(u'.'));

@@ -306,7 +306,9 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 Asigna(p, r, variables.declaradas);
             else
                 salida.Guarda(std::move(r), p.cuenta && !sesion.nocount);
-        } catch (const ErrorMotor& e) {
+        } catch (ErrorMotor& e) {
+            for (ErrorProveedor& error : e.errores)
+                if (error.linea == 0) error.linea = p.linea;
             if (!TerminaSoloLaSentencia(e) || sesion.xactAbort) {
                 // XACT_ABORT: the server rolls the transaction back with the batch.
                 if (sesion.xactAbort) Deshace(corre);
