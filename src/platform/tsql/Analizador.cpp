@@ -589,16 +589,21 @@ class Analizador {
         QStringList partes;
         for (const QString& parte : a[0].split(u'.')) partes << NombrePlano(parte);
         const QString clase = a[2].trimmed().toUpper();
-        QString sql;
+        const QString nuevo = NombrePlano(a[1]);
         if (clase.isEmpty() || clase == u"OBJECT") {
-            sql = u"ALTER TABLE "_s + Entrecomilla(partes.back()) + u" RENAME TO "_s + Entrecomilla(NombrePlano(a[1]));
+            Agrega(PasoLote::Clase::Renombre,
+                   u"ALTER TABLE "_s + Entrecomilla(partes.back()) + u" RENAME TO "_s + Entrecomilla(nuevo),
+                   {nuevo, partes.back(), nuevo});
         } else if (clase == u"COLUMN" && partes.size() >= 2) {
-            sql = u"ALTER TABLE "_s + Entrecomilla(partes[partes.size() - 2]) + u" RENAME COLUMN "_s +
-                  Entrecomilla(partes.back()) + u" TO "_s + Entrecomilla(NombrePlano(a[1]));
+            const QString tabla = partes[partes.size() - 2];
+            Agrega(PasoLote::Clase::Renombre,
+                   u"ALTER TABLE "_s + Entrecomilla(tabla) + u" RENAME COLUMN "_s + Entrecomilla(partes.back()) +
+                       u" TO "_s + Entrecomilla(nuevo),
+                   {tabla, tabla + u'_' + partes.back(), tabla + u'_' + nuevo});
+            lote_.pasos.back().valor = true;
         } else {
             NoAdmite(u"sp_rename de "_s + (clase.isEmpty() ? a[0] : clase));
         }
-        Agrega(PasoLote::Clase::Sentencia, sql);
         lote_.pasos.back().definicion = true;
         Agrega(PasoLote::Clase::Mensaje,
                u"SELECT 'Caution: Changing any part of an object name could break scripts and stored procedures.'"_s);

@@ -80,6 +80,9 @@ bool CompletaPaso(const PasoLote& p, SesionTSql& sesion, const Corre& corre) {
         case PasoLote::Clase::TipoAlias:
             CreaTipoAlias(p, corre);
             return true;
+        case PasoLote::Clase::Renombre:
+            Renombra(p, corre);
+            return true;
         case PasoLote::Clase::ConAlias:
             EjecutaLote(TraduceLote(ConTiposAlias(p, corre)), sesion, corre);
             return true;

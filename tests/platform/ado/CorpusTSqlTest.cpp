@@ -484,6 +484,17 @@ const Caso kCorpus[] = {
      "sp_rename 'Clientes.Nombre', 'Razon', 'COLUMN'",
      "SELECT Id, Razon, (SELECT type FROM sys.key_constraints WHERE name = 'PK_Clientes') FROM Clientes ORDER BY Id",
      "1|Ana|PK;2|Beto|PK"},
+    // The designer's next change makes Tmp_T again, and a renamed date column's name is taken by a new one: each
+    // finds its triggers' names free, and the renamed ones still keep their columns typed.
+    {"tabla rehecha dos veces",
+     "CREATE TABLE T (Id int PRIMARY KEY, Precio money, Alta datetime); INSERT INTO T VALUES (1, 2.5, '20240101')\r\n"
+     "CREATE TABLE Tmp_T (Id int NOT NULL, Precio money NULL, Alta datetime NULL)\r\nINSERT INTO Tmp_T SELECT * "
+     "FROM T\r\nDROP TABLE T\r\nEXECUTE sp_rename N'dbo.Tmp_T', N'T', 'OBJECT'\r\nCREATE TABLE Tmp_T (Id int NOT "
+     "NULL, Precio money NULL, Alta datetime NULL)\r\nINSERT INTO Tmp_T SELECT * FROM T\r\nDROP TABLE T\r\nEXECUTE "
+     "sp_rename N'dbo.Tmp_T', N'T', 'OBJECT'\r\nEXEC sp_rename 'T.Alta', 'Fecha', 'COLUMN'\r\nALTER TABLE T ADD "
+     "Alta datetime\r\nUPDATE T SET Precio = 1.23456, Fecha = '20240315', Alta = '20250101'",
+     "SELECT Precio, CONVERT(varchar(10), Fecha, 120), CONVERT(varchar(10), Alta, 120) FROM T",
+     "1.2346|2024-03-15|2025-01-01"},
     {"clave foranea de una columna quitada",
      "CREATE TABLE C (Id int PRIMARY KEY); CREATE TABLE P (IdC int CONSTRAINT FK_P_C REFERENCES C (Id) ON DELETE "
      "CASCADE NOT NULL); ALTER TABLE P DROP CONSTRAINT FK_P_C; INSERT INTO P VALUES (9)",
