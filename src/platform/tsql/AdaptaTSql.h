@@ -48,8 +48,10 @@ struct PasoLote {
                        // with their base types written in
         Anidado,       // sql is a batch of its own, EXEC's text (sp_executesql): translated and run when the step runs,
                        // its variables its own
-        Renombre,      // sql renames a table or (valor) a column of table variables[0]: the layer's triggers of the
-                       // table named after variables[1] (the old table, or table_column) are named after variables[2]
+        Salvaguarda,  // sql opens a savepoint for the steps of one statement up to destino, which releases it: when one
+                      // of them fails, all are undone and the batch goes on after destino
+        Renombre,     // sql renames a table or (valor) a column of table variables[0]: the layer's triggers of the
+                      // table named after variables[1] (the old table, or table_column) are named after variables[2]
     };
     // What ALTER TABLE does to a table's constraints.
     struct CambioDeRestriccion {

@@ -137,6 +137,12 @@ class Analizador {
             lote_.pasos.push_back(std::move(p));
             return;
         }
+        // A statement of several steps (a table and its triggers, a column dropped with them) is made whole or not
+        // at all.
+        const bool varios = t.clase == PasoLote::Clase::Sentencia && t.asignadas.isEmpty() &&
+                            (!t.previas.isEmpty() || !t.despues.isEmpty() || !t.rehaceTipos.isEmpty());
+        const size_t salvaguarda = lote_.pasos.size();
+        if (varios) Agrega(PasoLote::Clase::Salvaguarda, u"SAVEPOINT tsql_sentencia"_s);
         for (const QString& d : t.previas) {
             PasoLote previa;
             previa.sql = d;
@@ -191,6 +197,10 @@ class Analizador {
             tipos.sql = u"PRAGMA table_info("_s + Entrecomilla(t.rehaceTipos) + u')';
             tipos.variables = {t.rehaceTipos};
             lote_.pasos.push_back(std::move(tipos));
+        }
+        if (varios) {
+            lote_.pasos[salvaguarda].destino = static_cast<int>(lote_.pasos.size());
+            Agrega(PasoLote::Clase::Sentencia, u"RELEASE tsql_sentencia"_s);
         }
     }
 
@@ -749,9 +759,13 @@ QString TraduceTSql(const QString& texto) {
 QStringList AdaptaTSql(const QString& texto) {
     const LoteTSql lote = TraduceLote(texto);
     QStringList sentencias;
-    for (const PasoLote& p : lote.pasos) {
-        // What only checks a definition just made is not the statement's.
-        if ((p.clase == PasoLote::Clase::Opcion && p.sql.isEmpty()) || p.clase == PasoLote::Clase::Comprobacion)
+    int libera = -1;
+    for (size_t i = 0; i < lote.pasos.size(); ++i) {
+        const PasoLote& p = lote.pasos[i];
+        // What only checks a definition just made, or keeps it whole, is not the statement's.
+        if (p.clase == PasoLote::Clase::Salvaguarda) libera = p.destino;
+        if ((p.clase == PasoLote::Clase::Opcion && p.sql.isEmpty()) || p.clase == PasoLote::Clase::Comprobacion ||
+            p.clase == PasoLote::Clase::Salvaguarda || static_cast<int>(i) == libera)
             continue;
         if (p.clase != PasoLote::Clase::Sentencia && p.clase != PasoLote::Clase::Opcion)
             NoAdmite(QStringLiteral("IF, DECLARE, variables ni DROP COLUMN en este camino"));

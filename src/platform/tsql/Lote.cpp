@@ -252,6 +252,16 @@ void Deshace(const Corre& corre) {
     }
 }
 
+// What the steps of a statement made, undone after one of them failed.
+void DeshaceSentencia(const Corre& corre) {
+    try {
+        corre(PasoLote{}, u"ROLLBACK TO tsql_sentencia"_s);
+        corre(PasoLote{}, u"RELEASE tsql_sentencia"_s);
+    } catch (const ErrorMotor&) {
+        // the failure ended the transaction, and the savepoint with it
+    }
+}
+
 }  // namespace
 
 Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
@@ -259,8 +269,10 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
     Variables variables;
     SalidaDeLote salida;
     const size_t n = lote.pasos.size();
+    int salvaguarda = -1;  // the step that releases the savepoint of the statement running, while one is open
     for (size_t i = 0; i < n;) {
         const PasoLote& p = lote.pasos[i];
+        if (static_cast<int>(i) > salvaguarda) salvaguarda = -1;
         switch (p.clase) {
             case PasoLote::Clase::Declara:
                 variables.declaradas.insert(p.variables.front().toLower(), Variant::Null());
@@ -281,6 +293,13 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 break;
         }
         try {
+            if (p.clase == PasoLote::Clase::Salvaguarda) {
+                Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) < n);
+                corre(p, p.sql);
+                salvaguarda = p.destino;
+                ++i;
+                continue;
+            }
             // What the schema was read for is read again once it changes.
             if (p.definicion) sesion.tablas.clear();
             if (CompletaPaso(p, sesion, corre)) {
@@ -312,6 +331,11 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
         } catch (ErrorMotor& e) {
             for (ErrorProveedor& error : e.errores)
                 if (error.linea == 0) error.linea = p.linea;
+            // A statement of several steps is undone whole, and the batch goes on after it.
+            if (salvaguarda >= 0) DeshaceSentencia(corre);
+            if (salvaguarda >= 0 || p.clase == PasoLote::Clase::Salvaguarda)
+                i = static_cast<size_t>(salvaguarda >= 0 ? salvaguarda : p.destino);
+            salvaguarda = -1;
             if (!TerminaSoloLaSentencia(e) || sesion.xactAbort) {
                 // XACT_ABORT: the server rolls the transaction back with the batch.
                 if (sesion.xactAbort) Deshace(corre);

@@ -637,6 +637,18 @@ TEST_P(CorpusTSql, DaLasFilasOElErrorDelServidor) {
     }
 }
 
+// A column the server will not drop (an index reads it) stays, and so do the triggers that keep the table's
+// columns typed, which the drop had to take down first.
+TEST_P(CorpusTSql, UnaColumnaQueNoSeQuitaDejaLaTablaComoEstaba) {
+    AbreNueva();
+    cn.Execute(QStringLiteral("CREATE TABLE T (a int, b int, f datetime); CREATE INDEX IX_T ON T (b)"));
+    EXPECT_THROW(cn.Execute(QStringLiteral("ALTER TABLE T DROP COLUMN b")), ErrorEjecucion);
+    cn.Execute(QStringLiteral("INSERT INTO T (a, b, f) VALUES (3.7, 1, '20240105')"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT a, b, CONVERT(varchar(10), f, 120) FROM T"), cn);
+    EXPECT_EQ(Filas(rs).toStdString(), "3|1|2024-01-05");
+}
+
 // After a statement-level error the batch goes on, as the server's does without XACT_ABORT; with it, it stops.
 TEST_P(CorpusTSql, ElLoteSigueTrasUnErrorDeSentencia) {
     const std::pair<const char*, int> casos[] = {
