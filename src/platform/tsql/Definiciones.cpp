@@ -156,6 +156,7 @@ bool Traductor::MueveClaveDeTabla(qsizetype k) {
             return false;
         omitidos_.push_back({Ant(inicio), cierre});
         plan_.claveDeTabla = true;
+        if (inicio != j) plan_.nombreClave = NombrePlano(Texto(Ant(j)));
         return true;
     }
     return false;
@@ -193,7 +194,10 @@ bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
     const QStringView w = Texto(k);
     CopiaHasta(t.ini);
     if (plan_.identidad >= 0) {
-        salida_ += plan_.claveDeTabla ? u"INTEGER PRIMARY KEY AUTOINCREMENT"_s : u"INTEGER"_s;
+        // A key moved from the table keeps its constraint's name, which the catalogue and DROP CONSTRAINT read.
+        const QString nombre =
+            plan_.nombreClave.isEmpty() ? QString() : u"CONSTRAINT "_s + Entrecomilla(plan_.nombreClave) + u' ';
+        salida_ += plan_.claveDeTabla ? u"INTEGER "_s + nombre + u"PRIMARY KEY AUTOINCREMENT"_s : u"INTEGER"_s;
     } else if (EsSimbolo(Sig(k + 1), u"(") && Es(Sig(Sig(k + 1) + 1), "max"_L1)) {
         // SQLite's grammar takes a number there, not max: the type goes quoted, and reads "nvarchar(max)".
         salida_ += u'"' + NombrePlano(w) + u"(max)\""_s;

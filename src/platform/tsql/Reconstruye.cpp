@@ -164,7 +164,14 @@ QString SinRestriccion(const QString& sql, const PasoLote& paso) {
             // A column's: its kind, then a parenthesis or one value; a foreign key's table, its columns and its
             // actions.
             size_t fin = SigToken(l, nombre + 1, hasta);
-            if (fin < hasta && IgualPalabra(Texto(sql, l.t[fin]), "PRIMARY"_L1)) fin = SigToken(l, fin + 1, hasta);
+            if (fin < hasta && IgualPalabra(Texto(sql, l.t[fin]), "PRIMARY"_L1)) {
+                fin = SigToken(l, fin + 1, hasta);
+                // The IDENTITY column stays SQLite's numbering key, as a table made without one has it: only the
+                // name goes, and a key added later on the column takes its own.
+                const size_t siguiente = SigToken(l, fin + 1, hasta);
+                if (siguiente <= hasta && IgualPalabra(Texto(sql, l.t[siguiente]), "AUTOINCREMENT"_L1))
+                    return sql.left(l.t[i].ini) + sql.mid(l.t[SigToken(l, nombre + 1, hasta)].ini);
+            }
             if (fin < hasta && IgualPalabra(Texto(sql, l.t[fin]), "REFERENCES"_L1))
                 return sql.left(l.t[i].ini) + sql.mid(FinDeReferencia(sql, l, fin, hasta));
             const bool conValor = fin <= hasta && (IgualPalabra(Texto(sql, l.t[fin]), "DEFAULT"_L1) ||

@@ -88,6 +88,7 @@ class Traductor {
         qsizetype persistida = -1;  // PERSISTED of a computed column
         bool texto = false, fecha = false, collate = false;
         bool claveDeTabla = false;  // the table's PRIMARY KEY (column), moved to the column
+        QString nombreClave;        // the name that key's constraint has, which goes with it
         long largo = -1;
     };
 

@@ -495,6 +495,14 @@ const Caso kCorpus[] = {
      "Alta datetime\r\nUPDATE T SET Precio = 1.23456, Fecha = '20240315', Alta = '20250101'",
      "SELECT Precio, CONVERT(varchar(10), Fecha, 120), CONVERT(varchar(10), Alta, 120) FROM T",
      "1.2346|2024-03-15|2025-01-01"},
+    // "Generate Scripts" declares an IDENTITY table's key after its columns; the designer drops it and adds another.
+    {"clave de una identidad quitada y puesta",
+     "CREATE TABLE U (Id int IDENTITY(1,1) NOT NULL, N varchar(10), CONSTRAINT PK_U PRIMARY KEY CLUSTERED (Id "
+     "ASC)); INSERT INTO U (N) VALUES ('a')\r\nALTER TABLE U DROP CONSTRAINT PK_U\r\nINSERT INTO U (N) VALUES "
+     "('b')\r\nALTER TABLE U ADD CONSTRAINT PK_U2 PRIMARY KEY (Id)",
+     "SELECT Id, N, OBJECT_ID('PK_U'), (SELECT type FROM sys.key_constraints WHERE name = 'PK_U2') FROM U ORDER BY "
+     "Id",
+     "1|a|NULL|PK;2|b|NULL|PK"},
     {"clave foranea de una columna quitada",
      "CREATE TABLE C (Id int PRIMARY KEY); CREATE TABLE P (IdC int CONSTRAINT FK_P_C REFERENCES C (Id) ON DELETE "
      "CASCADE NOT NULL); ALTER TABLE P DROP CONSTRAINT FK_P_C; INSERT INTO P VALUES (9)",
