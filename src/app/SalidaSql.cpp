@@ -124,11 +124,27 @@ QStringList FormateaResultado(Recordset& rs) {
     const int columnas = static_cast<int>(rs.FieldCount());
     QList<int> anchos;
     QList<int> tipos, escalas;
+    QList<bool> sinMedida;
     for (int i = 0; i < columnas; ++i) {
         Field f = rs.Fields(i);
         tipos << f.Type();
         escalas << f.NumericScale();
         anchos << qMax(AnchoDelTipo(f.Type(), f.DefinedSize()), static_cast<int>(f.Name().size()));
+        // A text of 4000 is what the embedded server reports of a text it cannot measure (an expression, a
+        // catalogue view's name): as wide as its longest value, not 4000 blanks a line.
+        sinMedida << (!EsNumero(f.Type()) && f.DefinedSize() == 4000);
+        if (sinMedida.back()) anchos.back() = static_cast<int>(f.Name().size());
+    }
+    const QList<QList<Variant>> filas = rs.Eof() ? QList<QList<Variant>>() : rs.GetRows();
+    QList<QStringList> celdasDeFilas;
+    for (const QList<Variant>& fila : filas) {
+        Q_ASSERT(fila.size() == columnas);
+        QStringList celdas;
+        for (int i = 0; i < columnas; ++i) {
+            celdas << TextoDe(fila[i], tipos[i], escalas[i]);
+            if (sinMedida[i]) anchos[i] = qMax(anchos[i], static_cast<int>(celdas.back().size()));
+        }
+        celdasDeFilas << celdas;
     }
     auto linea = [&](const QStringList& celdas, bool alinear) {
         QStringList partes;
@@ -143,13 +159,7 @@ QStringList FormateaResultado(Recordset& rs) {
         guiones << QString(anchos[i], QLatin1Char('-'));
     }
     QStringList salida{linea(cabecera, false), guiones.join(QLatin1Char(' '))};
-    const QList<QList<Variant>> filas = rs.Eof() ? QList<QList<Variant>>() : rs.GetRows();
-    for (const QList<Variant>& fila : filas) {
-        Q_ASSERT(fila.size() == columnas);
-        QStringList celdas;
-        for (int i = 0; i < columnas; ++i) celdas << TextoDe(fila[i], tipos[i], escalas[i]);
-        salida << linea(celdas, true);
-    }
+    for (const QStringList& celdas : celdasDeFilas) salida << linea(celdas, true);
     return salida;
 }
 

@@ -100,6 +100,8 @@ END
 GO
 SELECT Codigo, Nombre, Limite, CAST('20260102' AS date) AS Dia, CAST(Limite AS decimal(9,2)) AS Tope FROM [dbo].[V_Grandes]
 GO
+SELECT name FROM sys.views
+GO
 )";
 
 TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
@@ -124,6 +126,12 @@ TEST_F(PavenkoSql, CargaElGuionLoteALoteYSigueTrasUnLoteFallido) {
             "---------------------",
             // Nombre 40 wide, Limite 21 to the right, a date its 10, a decimal with its scale's decimals
             "C1         Peña" + QString(36 + 1 + 13, u' ') + "100.5000 2026-01-02" + QString(1 + 15, u' ') + "100.50",
+            "",
+            "(1 rows affected)",
+            // A catalogue view's name as wide as the names it holds
+            "name     ",
+            "---------",
+            "V_Grandes",
             "",
             "(1 rows affected)",
             "",
