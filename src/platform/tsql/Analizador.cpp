@@ -248,7 +248,14 @@ class Analizador {
         k = Sig(k);
         const size_t antes = lote_.pasos.size();
         const int linea = k < n_ ? LineaDe(Tok(k).ini) : 0;
-        UnaInstruccion(k);
+        try {
+            UnaInstruccion(k);
+        } catch (ErrorMotor& e) {
+            // What the batch cannot take is reported on the line its statement starts on.
+            for (ErrorProveedor& error : e.errores)
+                if (error.linea == 0) error.linea = linea;
+            throw;
+        }
         for (size_t i = antes; i < lote_.pasos.size(); ++i)
             if (lote_.pasos[i].linea == 0) lote_.pasos[i].linea = linea;
     }
