@@ -1,7 +1,8 @@
 // sp_rename as the runner completes it: the layer names a table's triggers after the table and the column they keep
-// typed, and SQLite renames neither with the table or the column. A trigger left under the old name stops a table
-// made later under that name (the table designer's script makes Tmp_T again for its next change) from making its
-// own, and a column dropped later from finding the triggers that name it.
+// typed, and its indexes after the table, and SQLite renames none of them with the table or the column. A trigger
+// left under the old name stops a table made later under that name (the table designer's script makes Tmp_T again
+// for its next change) from making its own, and a column dropped later from finding the triggers that name it; an
+// index so left is not found by DROP INDEX.
 #include "Esquema.h"
 #include "Palabras.h"
 
@@ -25,24 +26,46 @@ QString NombreNuevo(const QString& disparador, const QString& viejo, const QStri
     return {};
 }
 
+// The name an index takes: the server's index names are the table's own, kept here as "table.index".
+QString NombreDeIndice(const QString& indice, const QString& viejo, const QString& nuevo) {
+    if (!indice.startsWith(viejo + u'.', Qt::CaseInsensitive)) return {};
+    return nuevo + indice.mid(viejo.size());
+}
+
+// A trigger or an index of the renamed table (fila: its type, name and text) made again under its new name, when
+// the rename changes it.
+void RenombraObjeto(const PasoLote& paso, const QList<Variant>& fila, const Corre& corre) {
+    const QString clase = fila.value(0).ATexto(), nombre = fila.value(1).ATexto();
+    const QString nuevo = clase == u"trigger" ? NombreNuevo(nombre, paso.variables[1], paso.variables[2], paso.valor)
+                          : paso.valor        ? QString()
+                                              : NombreDeIndice(nombre, paso.variables[1], paso.variables[2]);
+    QString sql = fila.value(2).ATexto();
+    const qsizetype donde = sql.indexOf(Entrecomilla(nombre));
+    if (nuevo.isEmpty() || donde < 0) return;
+    sql.replace(donde, Entrecomilla(nombre).size(), Entrecomilla(nuevo));
+    corre(PasoLote{}, u"DROP "_s + clase.toUpper() + u' ' + Entrecomilla(nombre));
+    corre(PasoLote{}, sql);
+}
+
 }  // namespace
 
 void Renombra(const PasoLote& paso, const Corre& corre) {
     Q_ASSERT(paso.variables.size() == 3);  // the table as it is named after the step, the old name and the new
-    corre(paso, paso.sql);
-    const Resultado disparadores =
-        corre(PasoLote{}, u"SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = "_s +
-                              LiteralSql(paso.variables[0]) + u" COLLATE NOCASE"_s);
-    for (const QList<Variant>& fila : disparadores.filas) {
-        const QString nombre = fila.value(0).ATexto();
-        const QString nuevo = NombreNuevo(nombre, paso.variables[1], paso.variables[2], paso.valor);
-        QString sql = fila.value(1).ATexto();
-        const qsizetype donde = sql.indexOf(Entrecomilla(nombre));
-        if (nuevo.isEmpty() || donde < 0) continue;
-        sql.replace(donde, Entrecomilla(nombre).size(), Entrecomilla(nuevo));
-        corre(PasoLote{}, u"DROP TRIGGER "_s + Entrecomilla(nombre));
-        corre(PasoLote{}, sql);
+    // All of it or nothing: the table keeps what makes its columns typed.
+    corre(PasoLote{}, u"SAVEPOINT tsql_renombra"_s);
+    try {
+        corre(paso, paso.sql);
+        const Resultado objetos = corre(PasoLote{},
+                                        u"SELECT type, name, sql FROM sqlite_master WHERE type IN "
+                                        u"('trigger', 'index') AND sql IS NOT NULL AND tbl_name = "_s +
+                                            LiteralSql(paso.variables[0]) + u" COLLATE NOCASE"_s);
+        for (const QList<Variant>& fila : objetos.filas) RenombraObjeto(paso, fila, corre);
+    } catch (const ErrorMotor&) {
+        corre(PasoLote{}, u"ROLLBACK TO tsql_renombra"_s);
+        corre(PasoLote{}, u"RELEASE tsql_renombra"_s);
+        throw;
     }
+    corre(PasoLote{}, u"RELEASE tsql_renombra"_s);
 }
 
 }  // namespace tsql

@@ -485,11 +485,13 @@ const Caso kCorpus[] = {
      "SELECT Id, Razon, (SELECT type FROM sys.key_constraints WHERE name = 'PK_Clientes') FROM Clientes ORDER BY Id",
      "1|Ana|PK;2|Beto|PK"},
     // The designer's next change makes Tmp_T again, and a renamed date column's name is taken by a new one: each
-    // finds its triggers' names free, and the renamed ones still keep their columns typed.
+    // finds its triggers' names free, and the renamed ones still keep their columns typed; an index made before the
+    // rename is found under the table's new name.
     {"tabla rehecha dos veces",
      "CREATE TABLE T (Id int PRIMARY KEY, Precio money, Alta datetime); INSERT INTO T VALUES (1, 2.5, '20240101')\r\n"
-     "CREATE TABLE Tmp_T (Id int NOT NULL, Precio money NULL, Alta datetime NULL)\r\nINSERT INTO Tmp_T SELECT * "
-     "FROM T\r\nDROP TABLE T\r\nEXECUTE sp_rename N'dbo.Tmp_T', N'T', 'OBJECT'\r\nCREATE TABLE Tmp_T (Id int NOT "
+     "CREATE TABLE Tmp_T (Id int NOT NULL, Precio money NULL, Alta datetime NULL)\r\nCREATE INDEX IX_Alta ON "
+     "dbo.Tmp_T (Alta)\r\nINSERT INTO Tmp_T SELECT * FROM T\r\nDROP TABLE T\r\nEXECUTE sp_rename N'dbo.Tmp_T', "
+     "N'T', 'OBJECT'\r\nDROP INDEX IX_Alta ON dbo.T\r\nCREATE TABLE Tmp_T (Id int NOT "
      "NULL, Precio money NULL, Alta datetime NULL)\r\nINSERT INTO Tmp_T SELECT * FROM T\r\nDROP TABLE T\r\nEXECUTE "
      "sp_rename N'dbo.Tmp_T', N'T', 'OBJECT'\r\nEXEC sp_rename 'T.Alta', 'Fecha', 'COLUMN'\r\nALTER TABLE T ADD "
      "Alta datetime\r\nUPDATE T SET Precio = 1.23456, Fecha = '20240315', Alta = '20250101'",
