@@ -50,8 +50,8 @@ struct PasoLote {
                        // its variables its own
         Salvaguarda,  // sql opens a savepoint for the steps of one statement up to destino, which releases it: when one
                       // of them fails, all are undone and the batch goes on after destino
-        Renombre,     // sql renames a table or (valor) a column of table variables[0]: the layer's triggers of the
-                      // table named after variables[1] (the old table, or table_column) are named after variables[2]
+        Renombre,     // sql renames a table or (valor) a column of table variables[0] from variables[1] to
+                      // variables[2]: the layer's triggers and indexes named after it take the new name
     };
     // What ALTER TABLE does to a table's constraints.
     struct CambioDeRestriccion {

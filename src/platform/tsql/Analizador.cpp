@@ -616,7 +616,7 @@ class Analizador {
             Agrega(PasoLote::Clase::Renombre,
                    u"ALTER TABLE "_s + Entrecomilla(tabla) + u" RENAME COLUMN "_s + Entrecomilla(partes.back()) +
                        u" TO "_s + Entrecomilla(nuevo),
-                   {tabla, tabla + u'_' + partes.back(), tabla + u'_' + nuevo});
+                   {tabla, partes.back(), nuevo});
             lote_.pasos.back().valor = true;
         } else {
             NoAdmite(u"sp_rename de "_s + (clase.isEmpty() ? a[0] : clase));

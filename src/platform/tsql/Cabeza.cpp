@@ -194,15 +194,18 @@ void Traductor::TraduceAccionDeAlter(qsizetype accion) {
     if (Es(accion, "DROP"_L1) && !Es(Sig(accion + 1), "COLUMN"_L1))
         NoAdmite(QStringLiteral("ALTER TABLE ... DROP %1").arg(Texto(Sig(accion + 1)).toString().toUpper()));
     if (Es(accion, "DROP"_L1)) {
-        // SQLite will not drop a column a trigger names: the column's own triggers go first.
+        // SQLite will not drop a column a trigger names: the column's own triggers go first, by their names and by
+        // the names files made before the names' '_' were doubled have.
         const QString columna = NombrePlano(Texto(Sig(Sig(accion + 1) + 1)));
-        for (const QString& nombre :
-             {u"tsql_n_"_s + tablaPlana_ + u"_i"_s, u"tsql_n_"_s + tablaPlana_ + u"_u"_s,
-              u"tsql_n_"_s + tablaPlana_ + u'_' + columna + u"_i"_s,
-              u"tsql_n_"_s + tablaPlana_ + u'_' + columna + u"_u"_s,
-              u"tsql_f_"_s + tablaPlana_ + u'_' + columna + u"_i"_s,
-              u"tsql_f_"_s + tablaPlana_ + u'_' + columna + u"_u"_s, u"tsql_d_"_s + tablaPlana_ + u'_' + columna})
-            previas << u"DROP TRIGGER IF EXISTS "_s + Entrecomilla(nombre);
+        for (const auto& [tabla, col] :
+             {std::pair{ParteDeDisparador(tablaPlana_), ParteDeDisparador(columna)}, std::pair{tablaPlana_, columna}})
+            for (const QString& nombre :
+                 {u"tsql_n_"_s + tabla + u"_i"_s, u"tsql_n_"_s + tabla + u"_u"_s,
+                  u"tsql_n_"_s + tabla + u'_' + col + u"_i"_s, u"tsql_n_"_s + tabla + u'_' + col + u"_u"_s,
+                  u"tsql_f_"_s + tabla + u'_' + col + u"_i"_s, u"tsql_f_"_s + tabla + u'_' + col + u"_u"_s,
+                  u"tsql_d_"_s + tabla + u'_' + col})
+                previas << u"DROP TRIGGER IF EXISTS "_s + Entrecomilla(nombre);
+        previas.removeDuplicates();
         rehaceTipos = tablaPlana_;
     }
     if (Es(accion, "ADD"_L1)) {

@@ -122,7 +122,8 @@ void Traductor::AgregaDefectoCalculado(qsizetype k, qsizetype defecto, qsizetype
         const QString columna = NombreSqlite(Texto(k));
         if (!noNulo.empty()) despues << u"UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor + u')';
         despues << u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s +
-                       Entrecomilla(u"tsql_d_"_s + tablaPlana_ + u'_' + NombrePlano(Texto(k))) +
+                       Entrecomilla(u"tsql_d_"_s + ParteDeDisparador(tablaPlana_) + u'_' +
+                                    ParteDeDisparador(NombrePlano(Texto(k)))) +
                        u" AFTER INSERT ON "_s + tablaSqlite_ + u" FOR EACH ROW WHEN NEW."_s + columna +
                        u" IS NULL BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + columna + u" = ("_s + valor +
                        u") WHERE rowid = NEW.rowid; END"_s;
@@ -245,7 +246,7 @@ void Traductor::EscribeDisparadores() {
         const QString condicion = c.tipo == u"date" ? u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0 OR substr(NEW."_s +
                                                           c.nombre + u", 12) <> '00:00:00.000'"_s
                                                     : u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0"_s;
-        pareja(u"tsql_f_"_s + tablaPlana_ + u'_' + c.plano, c.nombre,
+        pareja(u"tsql_f_"_s + ParteDeDisparador(tablaPlana_) + u'_' + ParteDeDisparador(c.plano), c.nombre,
                u" FOR EACH ROW WHEN "_s + condicion + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + c.nombre +
                    u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s);
     }
@@ -258,7 +259,9 @@ void Traductor::EscribeDisparadores() {
         columnas << c.nombre;
     }
     // ALTER TABLE ADD names its column, so that a table's columns added one by one get their own triggers.
-    const QString nombre = tipo_ == Tipo::AlteraTabla ? tablaPlana_ + u'_' + numeros_.front().plano : tablaPlana_;
+    const QString nombre = tipo_ == Tipo::AlteraTabla
+                               ? ParteDeDisparador(tablaPlana_) + u'_' + ParteDeDisparador(numeros_.front().plano)
+                               : ParteDeDisparador(tablaPlana_);
     pareja(u"tsql_n_"_s + nombre, columnas.join(u", "_s),
            u" FOR EACH ROW WHEN "_s + fuera.join(u" OR "_s) + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s +
                conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s);

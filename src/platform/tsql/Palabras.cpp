@@ -62,4 +62,8 @@ QString Entrecomilla(const QString& nombre) {
     return u'"' + QString(nombre).replace(u"\""_s, u"\"\""_s) + u'"';
 }
 
+QString ParteDeDisparador(const QString& nombre) {
+    return QString(nombre).replace(u"_"_s, u"__"_s);
+}
+
 }  // namespace tsql

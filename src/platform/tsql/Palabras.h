@@ -20,5 +20,8 @@ QString NombreSqlite(QStringView t);
 // A name's content: brackets or quotes off, doubled closers single.
 QString NombrePlano(QStringView t);
 QString Entrecomilla(const QString& nombre);
+// A table's or column's name as a part of the layer's trigger names, its '_' doubled: tsql_n_<table>_i cannot then
+// be tsql_n_<table>_<column>_i of another table, nor tsql_f_<table>_<column>_i another table's and column's.
+QString ParteDeDisparador(const QString& nombre);
 
 }  // namespace tsql

@@ -13,15 +13,24 @@ namespace tsql {
 namespace {
 
 // The name a trigger of the layer takes, or an empty one when it is not the renamed object's: tsql_f_<table>_<date
-// column>_i/_u, tsql_n_<table>_i/_u (or _<first column>_i/_u, added by ALTER TABLE), tsql_d_<table>_<column>.
-QString NombreNuevo(const QString& disparador, const QString& viejo, const QString& nuevo, bool columna) {
-    for (const QLatin1StringView prefijo : {"tsql_f_"_L1, "tsql_n_"_L1, "tsql_d_"_L1}) {
-        if (!disparador.startsWith(prefijo + viejo, Qt::CaseInsensitive)) continue;
-        const QString resto = disparador.mid(prefijo.size() + viejo.size());
-        // A column's triggers end in the column and _i or _u (its default's in the column); a table's are all its own.
-        const bool suyo = columna ? (prefijo == "tsql_d_"_L1 ? resto.isEmpty() : resto == u"_i" || resto == u"_u")
-                                  : resto.isEmpty() || resto.startsWith(u'_');
-        if (suyo) return prefijo + nuevo + resto;
+// column>_i/_u, tsql_n_<table>_i/_u (or _<first column>_i/_u, added by ALTER TABLE), tsql_d_<table>_<column>, each
+// part with its '_' doubled, or not in a file made before they were.
+QString NombreNuevo(const QString& disparador, const PasoLote& paso) {
+    const QString& tabla = paso.variables[0];
+    const bool columna = paso.valor;
+    for (const bool doblados : {true, false}) {
+        auto parte = [doblados](const QString& n) { return doblados ? ParteDeDisparador(n) : n; };
+        const QString viejo = columna ? parte(tabla) + u'_' + parte(paso.variables[1]) : parte(paso.variables[1]);
+        const QString nuevo = columna ? parte(tabla) + u'_' + parte(paso.variables[2]) : parte(paso.variables[2]);
+        for (const QLatin1StringView prefijo : {"tsql_f_"_L1, "tsql_n_"_L1, "tsql_d_"_L1}) {
+            if (!disparador.startsWith(prefijo + viejo, Qt::CaseInsensitive)) continue;
+            const QString resto = disparador.mid(prefijo.size() + viejo.size());
+            // A column's triggers end in the column and _i or _u (its default's in the column); a table's are all
+            // its own.
+            const bool suyo = columna ? (prefijo == "tsql_d_"_L1 ? resto.isEmpty() : resto == u"_i" || resto == u"_u")
+                                      : resto.isEmpty() || resto.startsWith(u'_');
+            if (suyo) return prefijo + nuevo + resto;
+        }
     }
     return {};
 }
@@ -36,7 +45,7 @@ QString NombreDeIndice(const QString& indice, const QString& viejo, const QStrin
 // the rename changes it.
 void RenombraObjeto(const PasoLote& paso, const QList<Variant>& fila, const Corre& corre) {
     const QString clase = fila.value(0).ATexto(), nombre = fila.value(1).ATexto();
-    const QString nuevo = clase == u"trigger" ? NombreNuevo(nombre, paso.variables[1], paso.variables[2], paso.valor)
+    const QString nuevo = clase == u"trigger" ? NombreNuevo(nombre, paso)
                           : paso.valor        ? QString()
                                               : NombreDeIndice(nombre, paso.variables[1], paso.variables[2]);
     QString sql = fila.value(2).ATexto();

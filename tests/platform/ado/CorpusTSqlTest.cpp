@@ -497,6 +497,14 @@ const Caso kCorpus[] = {
      "Alta datetime\r\nUPDATE T SET Precio = 1.23456, Fecha = '20240315', Alta = '20250101'",
      "SELECT Precio, CONVERT(varchar(10), Fecha, 120), CONVERT(varchar(10), Alta, 120) FROM T",
      "1.2346|2024-03-15|2025-01-01"},
+    // Tables and columns whose names join alike at an underscore each get the triggers that keep them typed.
+    {"nombres que se juntan igual",
+     "CREATE TABLE Ventas_Detalle (n int); CREATE TABLE Ventas (a int, F_Alta datetime)\r\nALTER TABLE Ventas ADD "
+     "Detalle int\r\nCREATE TABLE Ventas_F (Alta datetime)\r\nINSERT INTO Ventas VALUES (1, '20240102', 2.7); "
+     "INSERT INTO Ventas_Detalle VALUES (3.9); INSERT INTO Ventas_F VALUES ('20240103')",
+     "SELECT a, Detalle, n, CONVERT(varchar(10), F_Alta, 120), (SELECT CONVERT(varchar(10), Alta, 120) FROM "
+     "Ventas_F) FROM Ventas, Ventas_Detalle",
+     "1|2|3|2024-01-02|2024-01-03"},
     // "Generate Scripts" declares an IDENTITY table's key after its columns; the designer drops it and adds another.
     {"clave de una identidad quitada y puesta",
      "CREATE TABLE U (Id int IDENTITY(1,1) NOT NULL, N varchar(10), CONSTRAINT PK_U PRIMARY KEY CLUSTERED (Id "
