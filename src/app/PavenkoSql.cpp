@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "Ado.h"
 #include "ErrorEjecucion.h"
@@ -103,46 +102,37 @@ QList<ErrorProveedor> Avisos(Connection& cn) {
     return avisos;
 }
 
-// A batch's row sets, each with its count unless SET NOCOUNT ON, and its messages and errors among them where they
-// came: a message as the server's tool writes it, the text alone.
-void EscribeSalida(const std::vector<Recordset*>& conjuntos, const QList<ErrorProveedor>& avisos, const QString& lote,
-                   bool sinCuentas) {
+// A batch's row sets (the earlier ones, then ultimo when there is one), each with its count unless SET NOCOUNT ON,
+// and its messages and errors among them where they came: a message as the server's tool writes it, the text alone.
+void EscribeSalida(const std::vector<Resultado>& anteriores, Recordset* ultimo, const QList<ErrorProveedor>& avisos,
+                   const QString& lote, bool sinCuentas) {
+    const size_t conjuntos = anteriores.size() + (ultimo ? 1 : 0);
     qsizetype aviso = 0;
     size_t conjunto = 0;
-    for (qsizetype lugar = 0; aviso < avisos.size() || conjunto < conjuntos.size(); ++lugar) {
-        if (aviso < avisos.size() && (avisos[aviso].lugar <= lugar || conjunto == conjuntos.size())) {
+    for (qsizetype lugar = 0; aviso < avisos.size() || conjunto < conjuntos; ++lugar) {
+        if (aviso < avisos.size() && (avisos[aviso].lugar <= lugar || conjunto == conjuntos)) {
             const ErrorProveedor& a = avisos[aviso++];
             Escribe(stdout,
                     a.SQLState == QStringLiteral("01000") ? QStringList{a.Description} : FormateaError(a, lote));
             continue;
         }
-        const QStringList tabla = FormateaResultado(*conjuntos[conjunto++]);
+        Recordset anterior;
+        if (conjunto < anteriores.size())
+            anterior.Carga(anteriores[conjunto], nullptr, {}, ado::adOpenStatic, ado::adLockReadOnly);
+        const QStringList tabla = FormateaResultado(conjunto < anteriores.size() ? anterior : *ultimo);
+        ++conjunto;
         Escribe(stdout, tabla);
         if (!sinCuentas) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(tabla.size() - 2)});
     }
 }
 
-// Each of a batch's earlier row sets as a record set of its own, to write.
-std::vector<std::unique_ptr<Recordset>> Abiertos(const std::vector<Resultado>& resultados) {
-    std::vector<std::unique_ptr<Recordset>> conjuntos;
-    for (const Resultado& r : resultados) {
-        conjuntos.push_back(std::make_unique<Recordset>());
-        conjuntos.back()->Carga(r, nullptr, {}, ado::adOpenStatic, ado::adLockReadOnly);
-    }
-    return conjuntos;
-}
-
 // The errors of a failure, with the row sets and messages the batch gave before and among them; the run-time
 // error when the collection holds none.
 void EscribeErrores(Connection& cn, const ErrorEjecucion& e, const QString& lote, bool sinCuentas) {
-    if (cn.errors().Count() == 0) {
+    if (cn.errors().Count() == 0)
         Escribe(stdout, FormateaError({e.Number(), e.Description(), e.Source(), {}, e.Number()}, lote));
-        return;
-    }
-    const std::vector<std::unique_ptr<Recordset>> abiertos = Abiertos(cn.ConjuntosDelFallo());
-    std::vector<Recordset*> conjuntos;
-    for (const auto& c : abiertos) conjuntos.push_back(c.get());
-    EscribeSalida(conjuntos, Avisos(cn), lote, sinCuentas);
+    else
+        EscribeSalida(cn.ConjuntosDelFallo(), nullptr, Avisos(cn), lote, sinCuentas);
 }
 
 // Runs one batch and writes what it gives; false when it failed. Under SET NOCOUNT ON no count is written.
@@ -159,16 +149,12 @@ bool EjecutaLote(Connection& cn, const QString& lote, bool& sinCuentas) {
         EscribeErrores(cn, e, lote, sinCuentas);
         return false;
     }
-    if (rs.State() != ado::adStateOpen) {
-        EscribeSalida({}, Avisos(cn), lote, sinCuentas);
-        if (afectados >= 0) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(afectados)});
+    if (rs.State() == ado::adStateOpen) {
+        EscribeSalida(rs.ConjuntosAnteriores(), &rs, Avisos(cn), lote, sinCuentas);
         return true;
     }
-    const std::vector<std::unique_ptr<Recordset>> abiertos = Abiertos(rs.ConjuntosAnteriores());
-    std::vector<Recordset*> conjuntos;
-    for (const auto& c : abiertos) conjuntos.push_back(c.get());
-    conjuntos.push_back(&rs);
-    EscribeSalida(conjuntos, Avisos(cn), lote, sinCuentas);
+    EscribeSalida({}, nullptr, Avisos(cn), lote, sinCuentas);
+    if (afectados >= 0) Escribe(stdout, {QString(), QStringLiteral("(%1 rows affected)").arg(afectados)});
     return true;
 }
 

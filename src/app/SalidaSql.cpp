@@ -129,11 +129,11 @@ QStringList FormateaResultado(Recordset& rs) {
         Field f = rs.Fields(i);
         tipos << f.Type();
         escalas << f.NumericScale();
-        anchos << qMax(AnchoDelTipo(f.Type(), f.DefinedSize()), static_cast<int>(f.Name().size()));
         // A text of 4000 is what the embedded server reports of a text it cannot measure (an expression, a
         // catalogue view's name): as wide as its longest value, not 4000 blanks a line.
         sinMedida << (!EsNumero(f.Type()) && f.DefinedSize() == 4000);
-        if (sinMedida.back()) anchos.back() = static_cast<int>(f.Name().size());
+        anchos << qMax(sinMedida.back() ? 0 : AnchoDelTipo(f.Type(), f.DefinedSize()),
+                       static_cast<int>(f.Name().size()));
     }
     const QList<QList<Variant>> filas = rs.Eof() ? QList<QList<Variant>>() : rs.GetRows();
     QList<QStringList> celdasDeFilas;

@@ -141,8 +141,7 @@ class Analizador {
         // at all.
         const bool varios = t.clase == PasoLote::Clase::Sentencia && t.asignadas.isEmpty() &&
                             (!t.previas.isEmpty() || !t.despues.isEmpty() || !t.rehaceTipos.isEmpty());
-        const size_t salvaguarda = lote_.pasos.size();
-        if (varios) Agrega(PasoLote::Clase::Salvaguarda, u"SAVEPOINT tsql_sentencia"_s);
+        const size_t salvaguarda = varios ? AbreSalvaguarda() : 0;
         for (const QString& d : t.previas) {
             PasoLote previa;
             previa.sql = d;
@@ -198,10 +197,19 @@ class Analizador {
             tipos.variables = {t.rehaceTipos};
             lote_.pasos.push_back(std::move(tipos));
         }
-        if (varios) {
-            lote_.pasos[salvaguarda].destino = static_cast<int>(lote_.pasos.size());
-            Agrega(PasoLote::Clase::Sentencia, u"RELEASE tsql_sentencia"_s);
-        }
+        if (varios) CierraSalvaguarda(salvaguarda);
+    }
+
+    // The savepoint that keeps the steps of one statement whole, opened at the step it returns and released after
+    // the steps added since.
+    size_t AbreSalvaguarda() {
+        Agrega(PasoLote::Clase::Salvaguarda, u"SAVEPOINT tsql_sentencia"_s);
+        return lote_.pasos.size() - 1;
+    }
+    void CierraSalvaguarda(size_t salvaguarda) {
+        Q_ASSERT(lote_.pasos[salvaguarda].clase == PasoLote::Clase::Salvaguarda);
+        lote_.pasos[salvaguarda].destino = static_cast<int>(lote_.pasos.size());
+        Agrega(PasoLote::Clase::Sentencia, u"RELEASE tsql_sentencia"_s);
     }
 
     void Agrega(PasoLote::Clase clase, const QString& sql, const QStringList& variables = {}) {
@@ -607,6 +615,8 @@ class Analizador {
         for (const QString& parte : a[0].split(u'.')) partes << NombrePlano(parte);
         const QString clase = a[2].trimmed().toUpper();
         const QString nuevo = NombrePlano(a[1]);
+        // The rename and what is renamed with it, whole.
+        const size_t salvaguarda = AbreSalvaguarda();
         if (clase.isEmpty() || clase == u"OBJECT") {
             Agrega(PasoLote::Clase::Renombre,
                    u"ALTER TABLE "_s + Entrecomilla(partes.back()) + u" RENAME TO "_s + Entrecomilla(nuevo),
@@ -622,6 +632,7 @@ class Analizador {
             NoAdmite(u"sp_rename de "_s + (clase.isEmpty() ? a[0] : clase));
         }
         lote_.pasos.back().definicion = true;
+        CierraSalvaguarda(salvaguarda);
         Agrega(PasoLote::Clase::Mensaje,
                u"SELECT 'Caution: Changing any part of an object name could break scripts and stored procedures.'"_s);
         k = fin;

@@ -24,8 +24,8 @@ void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& co
 // IDENTITY one written in when the statement names none.
 QString PreparaInsercion(const PasoLote& paso, const QString& sql, SesionTSql& sesion, const Corre& corre);
 
-// sp_rename of a table or a column, the layer's triggers of the table renamed with it, so that a table made later
-// under the old name makes its own.
+// sp_rename of a table or a column, the layer's triggers and the table's indexes renamed with it, so that a table
+// made later under the old name makes its own.
 void Renombra(const PasoLote& paso, const Corre& corre);
 
 // SET IDENTITY_INSERT table ON/OFF.

@@ -60,21 +60,12 @@ void RenombraObjeto(const PasoLote& paso, const QList<Variant>& fila, const Corr
 
 void Renombra(const PasoLote& paso, const Corre& corre) {
     Q_ASSERT(paso.variables.size() == 3);  // the table as it is named after the step, the old name and the new
-    // All of it or nothing: the table keeps what makes its columns typed.
-    corre(PasoLote{}, u"SAVEPOINT tsql_renombra"_s);
-    try {
-        corre(paso, paso.sql);
-        const Resultado objetos = corre(PasoLote{},
-                                        u"SELECT type, name, sql FROM sqlite_master WHERE type IN "
-                                        u"('trigger', 'index') AND sql IS NOT NULL AND tbl_name = "_s +
-                                            LiteralSql(paso.variables[0]) + u" COLLATE NOCASE"_s);
-        for (const QList<Variant>& fila : objetos.filas) RenombraObjeto(paso, fila, corre);
-    } catch (const ErrorMotor&) {
-        corre(PasoLote{}, u"ROLLBACK TO tsql_renombra"_s);
-        corre(PasoLote{}, u"RELEASE tsql_renombra"_s);
-        throw;
-    }
-    corre(PasoLote{}, u"RELEASE tsql_renombra"_s);
+    corre(paso, paso.sql);
+    const Resultado objetos = corre(PasoLote{},
+                                    u"SELECT type, name, sql FROM sqlite_master WHERE type IN "
+                                    u"('trigger', 'index') AND sql IS NOT NULL AND tbl_name = "_s +
+                                        LiteralSql(paso.variables[0]) + u" COLLATE NOCASE"_s);
+    for (const QList<Variant>& fila : objetos.filas) RenombraObjeto(paso, fila, corre);
 }
 
 }  // namespace tsql
