@@ -110,42 +110,6 @@ void Cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Convert(ctx, 2, argumentos);
 }
 
-// A column's type as its check reads it: integer with its range, exact decimal with its precision and scale, or
-// another.
-struct TipoDeColumna {
-    enum class Familia { Entero, Decimal, Otra } familia = Familia::Otra;
-    long long minimo = 0, maximo = 0;
-    int precision = 0, escala = 0;
-};
-
-TipoDeColumna LeeTipoDeColumnaDe(const char* tipo) {
-    TipoDeColumna t;
-    if (EsTipoEntero(tipo)) {
-        t.familia = TipoDeColumna::Familia::Entero;
-        RangoEntero(tipo, t.minimo, t.maximo);
-    } else if (EsTipoDecimal(tipo) && !TipoEs(tipo, "float") && !TipoEs(tipo, "real")) {
-        t.familia = TipoDeColumna::Familia::Decimal;
-        PrecisionYEscala(tipo, t.precision, t.escala);
-    }
-    return t;
-}
-
-// The type read, from the last few read: a table's triggers ask for the same few types on every write, and SQLite
-// keeps no function data across a trigger's runs.
-const TipoDeColumna& LeeTipoDeColumna(const char* tipo) {
-    struct Leido {
-        std::string texto;
-        TipoDeColumna tipo;
-    };
-    thread_local std::array<Leido, 8> leidos;
-    thread_local size_t siguiente = 0;
-    for (const Leido& l : leidos)
-        if (!l.texto.empty() && l.texto == tipo) return l.tipo;
-    Leido& nuevo = leidos[siguiente++ % leidos.size()];
-    nuevo = {tipo, LeeTipoDeColumnaDe(tipo)};
-    return nuevo.tipo;
-}
-
 // tsql_fuera_de_tipo(value, 'type'): whether a value stored in a column of an integer or decimal type is not as
 // the server keeps it: a text, a fraction in an integer column, more decimals than the scale, out of range. The
 // column's triggers then convert it with tsql_cast, which also raises the server's error (245, 8114, 8115).

@@ -167,4 +167,32 @@ Escala RedondeaDecimal(int precision, int escala, double d, double& r) {
     return Escala::Cabe;
 }
 
+static TipoDeColumna LeeTipoDeColumnaDe(const char* tipo) {
+    TipoDeColumna t;
+    if (EsTipoEntero(tipo)) {
+        t.familia = TipoDeColumna::Familia::Entero;
+        RangoEntero(tipo, t.minimo, t.maximo);
+    } else if (EsTipoDecimal(tipo) && !TipoEs(tipo, "float") && !TipoEs(tipo, "real")) {
+        t.familia = TipoDeColumna::Familia::Decimal;
+        PrecisionYEscala(tipo, t.precision, t.escala);
+    }
+    return t;
+}
+
+// The type read, from the last few read: a table's triggers ask for the same few types on every write, and SQLite
+// keeps no function data across a trigger's runs.
+const TipoDeColumna& LeeTipoDeColumna(const char* tipo) {
+    struct Leido {
+        std::string texto;
+        TipoDeColumna tipo;
+    };
+    thread_local std::array<Leido, 8> leidos;
+    thread_local size_t siguiente = 0;
+    for (const Leido& l : leidos)
+        if (!l.texto.empty() && l.texto == tipo) return l.tipo;
+    Leido& nuevo = leidos[siguiente++ % leidos.size()];
+    nuevo = {tipo, LeeTipoDeColumnaDe(tipo)};
+    return nuevo.tipo;
+}
+
 }  // namespace sqlext

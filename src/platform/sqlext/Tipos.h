@@ -46,4 +46,16 @@ Escala RedondeaDecimal(int precision, int escala, double d, double& r);
 // The range each integer type holds.
 void RangoEntero(const char* tipo, long long& minimo, long long& maximo);
 
+// A column's type as its check reads it: integer with its range, exact decimal with its precision and scale, or
+// another.
+struct TipoDeColumna {
+    enum class Familia { Entero, Decimal, Otra } familia = Familia::Otra;
+    long long minimo = 0, maximo = 0;
+    int precision = 0, escala = 0;
+};
+
+// The type read, from the last few read: a table's triggers ask for the same few types on every write, and SQLite
+// keeps no function data across a trigger's runs.
+const TipoDeColumna& LeeTipoDeColumna(const char* tipo);
+
 }  // namespace sqlext
