@@ -16,6 +16,7 @@
 #include "AdaptaTSql.h"
 #include "ErrorEjecucion.h"
 #include "ErroresSqlite.h"
+#include "Esquema.h"
 #include "ExtensionSql.h"
 #include "FilaUbicada.h"
 #include "Literales.h"
@@ -209,11 +210,23 @@ void Enlaza(sqlite3_stmt* st, int i, const ParametroTSql& p) {
     }
 }
 
+// A new row's value as its column keeps it: converted where it goes into a date, integer or decimal column, which
+// has no trigger after INSERT to do it.
+QString Marca(sqlite3* db, const QString& tabla, const QString& columna) {
+    const char* declarado = nullptr;
+    if (sqlite3_table_column_metadata(db, nullptr, tabla.toUtf8().constData(), columna.toUtf8().constData(), &declarado,
+                                      nullptr, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        !declarado)
+        return QStringLiteral("?");
+    const QString tipo = tsql::TipoConvertido(QString::fromUtf8(declarado));
+    return tipo.isEmpty() ? QStringLiteral("?") : QStringLiteral("tsql_columna(?, '%1')").arg(tipo);
+}
+
 // A command's step that its kept statement cannot run, before anything of it ran.
 struct SinGuardada {};
 
 // A command's value as the shape takes it: a number or a text bound (a date in the form dates are kept, which
-// the column's triggers leave as it is), a Null written in.
+// goes into a date column unconverted), a Null written in.
 ValorAparte Aparte(const Variant& v) {
     if (v.EsNull() || v.EsEmpty()) return {};
     return {true, ParametroDe(v)};
@@ -530,11 +543,11 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guarda
     const int columnas = sqlite3_column_count(st);
     r.tieneFilas = columnas > 0;
     std::vector<int> tipos(static_cast<size_t>(columnas));
+    const int preparaciones = guardada ? sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) : 0;
     if (!guardada) {
         r.columnas = Columnas(st, paso);
     } else {
         // The columns a kept statement gives stay until SQLite prepares it anew, for a change of the schema.
-        const int preparaciones = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
         auto it = columnasGuardadas_.find(st);
         if (it == columnasGuardadas_.end() || it->preparaciones != preparaciones)
             it = columnasGuardadas_.insert(st, {preparaciones, Columnas(st, paso)});
@@ -564,6 +577,8 @@ Resultado MotorSqlite::Corre(sqlite3_stmt* st, const PasoLote* paso, bool guarda
         }
         r.filas.push_back(std::move(fila));
     }
+    // Prepared anew as it ran: another program changed the schema, and what the runner read of the tables is old.
+    if (guardada && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) != preparaciones) sesion_.OlvidaEsquema();
     if (rc != SQLITE_DONE) {
         const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db_));
         suelta();
@@ -622,7 +637,8 @@ Resultado MotorSqlite::CorreLote(const LoteTSql& lote) {
                 for (int i = 0; i < n; ++i) Enlaza(st, i + 1, lote.parametros[static_cast<size_t>(i)]);
                 return Corre(st, &paso, true);
             }
-        if (lote.marcado && &paso == &lote.pasos.front()) throw SinGuardada{};
+        // The step of a marked batch, or the runner's copy of it with its values converted.
+        if (lote.marcado && !paso.sqlParametros.isEmpty()) throw SinGuardada{};
         sqlite3_stmt* st = Prepara(sentencia);
         if (!st) return Resultado{};
         if (sentencia == u"COMMIT") {
@@ -727,7 +743,10 @@ void MotorSqlite::GrabaFila(const QString& tabla, const QList<Columna>& descrita
             sql = QStringLiteral("INSERT INTO ") + Entrecomilla(tabla) + QStringLiteral(" DEFAULT VALUES");
         } else {
             QStringList nombres, marcas;
-            for (int i : cambiadas) nombres << nombre(i), marcas << QStringLiteral("?"), valores << nueva[i];
+            for (int i : cambiadas) {
+                const QString& base = columnas[i].columnaBase.isEmpty() ? columnas[i].nombre : columnas[i].columnaBase;
+                nombres << nombre(i), marcas << Marca(db_, tabla, base), valores << nueva[i];
+            }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(Entrecomilla(tabla), nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
         }

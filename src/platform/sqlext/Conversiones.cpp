@@ -1,4 +1,5 @@
-// CONVERT and CAST as the server converts, and the check the triggers of integer and decimal columns call.
+// CONVERT and CAST as the server converts, the check the triggers of integer and decimal columns call, and a value
+// as a typed column keeps it.
 #include "Familias.h"
 
 #include <array>
@@ -110,42 +111,48 @@ void Cast(sqlite3_context* ctx, int, sqlite3_value** argv) {
     Convert(ctx, 2, argumentos);
 }
 
+// Whether a value written into a column of the type tipo is as the server keeps it: NULL, a stored date in a date
+// column (a date's at midnight), a number that fits an integer or decimal column as it is; any value in a column of
+// another type.
+bool ComoLaColumna(sqlite3_value* v, const char* tipo) {
+    const int clase = sqlite3_value_type(v);
+    if (clase == SQLITE_NULL || !tipo || !*tipo) return true;
+    if (EsTipoFecha(tipo)) {
+        if (!EsCanonicaValor(v)) return false;
+        return !TipoEs(tipo, "date") ||
+               std::strcmp(reinterpret_cast<const char*>(sqlite3_value_text(v)) + 11, "00:00:00.000") == 0;
+    }
+    const TipoDeColumna& t = LeeTipoDeColumna(tipo);
+    return t.familia == TipoDeColumna::Familia::Otra ||
+           !NumeroFueraDeTipo(t, clase, sqlite3_value_int64(v), sqlite3_value_double(v));
+}
+
 // tsql_fuera_de_tipo(value, 'type'): whether a value stored in a column of an integer or decimal type is not as
 // the server keeps it: a text, a fraction in an integer column, more decimals than the scale, out of range. The
 // column's triggers then convert it with tsql_cast, which also raises the server's error (245, 8114, 8115).
 void FueraDeTipo(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const int clase = sqlite3_value_type(argv[0]);
-    if (clase == SQLITE_NULL) return sqlite3_result_int(ctx, 0);
     const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
-    if (!texto || !*texto) return sqlite3_result_int(ctx, 0);
-    const TipoDeColumna* tipo = &LeeTipoDeColumna(texto);
-    if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
-    switch (tipo->familia) {
-        case TipoDeColumna::Familia::Entero: {
-            if (clase == SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
-            const long long i = sqlite3_value_int64(argv[0]);
-            return sqlite3_result_int(ctx, i < tipo->minimo || i > tipo->maximo ? 1 : 0);
-        }
-        case TipoDeColumna::Familia::Decimal: {
-            const double d = sqlite3_value_double(argv[0]);
-            double r = 0;
-            return sqlite3_result_int(
-                ctx, RedondeaDecimal(tipo->precision, tipo->escala, d, r) != Escala::Cabe || r != d ? 1 : 0);
-        }
-        case TipoDeColumna::Familia::Otra:
-            break;
-    }
-    sqlite3_result_int(ctx, 0);
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !texto || !*texto) return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, NumeroFueraDeTipo(LeeTipoDeColumna(texto), sqlite3_value_type(argv[0]),
+                                              sqlite3_value_int64(argv[0]), sqlite3_value_double(argv[0])));
+}
+
+// tsql_columna(value, 'type'): a value written into a column of a date, integer or decimal type as the column keeps
+// it: as it is when it is so already, else as CAST converts it, with the server's errors. The batch runner wraps
+// an INSERT's values in it.
+void AColumna(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (ComoLaColumna(argv[0], reinterpret_cast<const char*>(sqlite3_value_text(argv[1]))))
+        return sqlite3_result_value(ctx, argv[0]);
+    Cast(ctx, 2, argv);
 }
 
 }  // namespace
 
 int RegistraConversiones(sqlite3* db) {
     static const FuncionSql kFunciones[] = {
-        {"convert", 2, Convert, true},
-        {"convert", 3, Convert, true},
-        {"tsql_cast", 2, Cast, true},
-        {"tsql_fuera_de_tipo", 2, FueraDeTipo, true},
+        {"convert", 2, Convert, true},       {"convert", 3, Convert, true},
+        {"tsql_cast", 2, Cast, true},        {"tsql_fuera_de_tipo", 2, FueraDeTipo, true},
+        {"tsql_columna", 2, AColumna, true},
     };
     return RegistraTabla(db, kFunciones);
 }

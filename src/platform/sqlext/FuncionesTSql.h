@@ -62,17 +62,21 @@ inline constexpr FuncionTSql kFuncionesTSql[] = {
 };
 
 // The functions the translator's own rewrites call: the typed AVG and its probe, + and -, the checks of the date,
-// integer and decimal columns' triggers, @@IDENTITY, a table's IDENTITY column for INSERT, LIKE (SQLite calls
-// like() for the operator), the catalogue views' object numbers, SET DATEFORMAT, RAISERROR and USE.
+// integer and decimal columns' triggers and the conversion of an INSERT's values, @@IDENTITY, a table's IDENTITY column
+// for INSERT, LIKE (SQLite calls like() for the operator), the catalogue views' object numbers, SET DATEFORMAT,
+// RAISERROR and USE.
 struct AuxiliarTSql {
     const char* sqlite;
     int minimo, maximo;
 };
 
 inline constexpr AuxiliarTSql kAuxiliaresTSql[] = {
-    {"tsql_avg", 2, 2},        {"tsql_enteros", 1, 1},   {"tsql_suma", 2, 2},
-    {"tsql_resta", 2, 2},      {"tsql_es_fecha", 1, 1},  {"tsql_fuera_de_tipo", 2, 2},
-    {"tsql_cast", 2, 2},       {"tsql_identidad", 0, 0}, {"like", 2, 3},
-    {"tsql_tabla", 1, 1},      {"tsql_id_objeto", 1, 1}, {"tsql_dateformat", 1, 1},
-    {"tsql_raiserror", 2, -1}, {"tsql_usa", 1, 1},
+    {"tsql_avg", 2, 2},        {"tsql_enteros", 1, 1},
+    {"tsql_suma", 2, 2},       {"tsql_resta", 2, 2},
+    {"tsql_es_fecha", 1, 1},   {"tsql_fuera_de_tipo", 2, 2},
+    {"tsql_columna", 2, 2},    {"tsql_cast", 2, 2},
+    {"tsql_identidad", 0, 0},  {"like", 2, 3},
+    {"tsql_tabla", 1, 1},      {"tsql_id_objeto", 1, 1},
+    {"tsql_dateformat", 1, 1}, {"tsql_raiserror", 2, -1},
+    {"tsql_usa", 1, 1},
 };

@@ -47,8 +47,8 @@ void Identidad(sqlite3_context* ctx, int, sqlite3_value**) {
 
 // tsql_tabla(name): what an INSERT needs of a table, read from the schema the connection holds, so that asking
 // opens no read transaction (which, inside a transaction, would keep the INSERT after it from waiting for another
-// program's write): the IDENTITY (AUTOINCREMENT) column's name, then each column's, one a line; NULL when there is no
-// such table.
+// program's write): the IDENTITY (AUTOINCREMENT) column's name, then each column's, one a line, with its declared type
+// after a tab; NULL when there is no such table.
 void Tabla(sqlite3_context* ctx, int, sqlite3_value** v) {
     const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
     if (!texto) return sqlite3_result_null(ctx);
@@ -70,7 +70,8 @@ void Tabla(sqlite3_context* ctx, int, sqlite3_value** v) {
                                           &numerada) == SQLITE_OK &&
             numerada)
             identidad = columna;
-        columnas += std::string("\n") + columna;
+        const char* tipo = sqlite3_column_decltype(st, i);
+        columnas += std::string("\n") + columna + "\t" + (tipo ? tipo : "");
     }
     sqlite3_finalize(st);
     const std::string resultado = identidad + columnas;

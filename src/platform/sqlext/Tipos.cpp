@@ -179,8 +179,8 @@ static TipoDeColumna LeeTipoDeColumnaDe(const char* tipo) {
     return t;
 }
 
-// The type read, from the last few read: a table's triggers ask for the same few types on every write, and SQLite
-// keeps no function data across a trigger's runs.
+// The type read, from the last few read: a table's triggers and an INSERT's conversions ask for the same few types
+// on every write, and SQLite keeps no function data across a trigger's runs.
 const TipoDeColumna& LeeTipoDeColumna(const char* tipo) {
     struct Leido {
         std::string texto;
@@ -193,6 +193,21 @@ const TipoDeColumna& LeeTipoDeColumna(const char* tipo) {
     Leido& nuevo = leidos[siguiente++ % leidos.size()];
     nuevo = {tipo, LeeTipoDeColumnaDe(tipo)};
     return nuevo.tipo;
+}
+
+bool NumeroFueraDeTipo(const TipoDeColumna& tipo, int clase, long long i, double d) {
+    if (clase != SQLITE_INTEGER && clase != SQLITE_FLOAT) return true;
+    switch (tipo.familia) {
+        case TipoDeColumna::Familia::Entero:
+            return clase == SQLITE_FLOAT || i < tipo.minimo || i > tipo.maximo;
+        case TipoDeColumna::Familia::Decimal: {
+            double r = 0;
+            return RedondeaDecimal(tipo.precision, tipo.escala, d, r) != Escala::Cabe || r != d;
+        }
+        case TipoDeColumna::Familia::Otra:
+            break;
+    }
+    return false;
 }
 
 }  // namespace sqlext

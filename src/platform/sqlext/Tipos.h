@@ -54,8 +54,12 @@ struct TipoDeColumna {
     int precision = 0, escala = 0;
 };
 
-// The type read, from the last few read: a table's triggers ask for the same few types on every write, and SQLite
-// keeps no function data across a trigger's runs.
+// The type read, from the last few read: a table's triggers and an INSERT's conversions ask for the same few types
+// on every write, and SQLite keeps no function data across a trigger's runs.
 const TipoDeColumna& LeeTipoDeColumna(const char* tipo);
+
+// Whether a value of SQLite's class clase (its integer i, its real d) is not as a column of the type keeps it: a
+// text, a fraction in an integer column, more decimals than the scale, out of range.
+bool NumeroFueraDeTipo(const TipoDeColumna& tipo, int clase, long long i, double d);
 
 }  // namespace sqlext

@@ -133,7 +133,8 @@ LoteTSql TraduceLote(const QString& texto);
 
 namespace tsql {
 struct FormaTraducida;
-}
+struct ConversionDeInsercion;
+}  // namespace tsql
 
 // Translations kept by the shape of their text: each literal stands apart, so a statement sent again with
 // other values is not translated again; in an INSERT, UPDATE or DELETE the numbers too, and its steps get their
@@ -185,19 +186,34 @@ struct SesionTSql {
     bool nocount = false;
     QString identidadExplicita;  // the table SET IDENTITY_INSERT ON names
     QStringList sinControl;      // tables under NOCHECK CONSTRAINT, in lower case
-    // What INSERT needs of a table (its IDENTITY column, its columns), read once until the schema changes.
+    // What INSERT needs of a table (its IDENTITY column, its columns and the types of those whose values are
+    // converted), read once until the schema changes.
     struct Tabla {
         bool existe = false;
         QString identidad;
         QStringList columnas;
+        QStringList tipos;  // "money", "decimal(10,2)", "datetime"; empty for a column of another type
     };
     QHash<QString, Tabla> tablas;
+    // How an INSERT with parameters converts its values, by its text, read with the tables; the last one found
+    // apart, as the system sends the same INSERT row after row.
+    QHash<QString, std::shared_ptr<const tsql::ConversionDeInsercion>> conversiones;
+    QString ultimaInsercion;
+    std::shared_ptr<const tsql::ConversionDeInsercion> ultimaConversion;
+
+    // The schema changed: what was read of it is read again.
+    void OlvidaEsquema() {
+        tablas.clear();
+        conversiones.clear();
+        ultimaInsercion.clear();
+        ultimaConversion.reset();
+    }
 
     // Another file, or none: what was read of the old one, and its switches, go with it.
     void OlvidaBase() {
         identidadExplicita.clear();
         sinControl.clear();
-        tablas.clear();
+        OlvidaEsquema();
     }
 };
 

@@ -89,6 +89,7 @@ void Traductor::PlaneaColumna(qsizetype k) {
             if (restriccion >= 0 && Sig(Sig(restriccion + 1) + 1) != j) restriccion = -1;
         }
     }
+    plan_.conDefecto = defecto >= 0;
     // An alias type: the runner writes its base type in, and its NOT NULL unless the column says.
     if (conEsquema || !EsTipoDelServidor(palabra))
         alias.push_back({NombrePlano(Texto(plan_.finTipo)), InicioDe(tipo) - InicioDe(Sig(desde_)),
@@ -220,25 +221,28 @@ bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
         salida_ += u" CONSTRAINT tsql_8152 CHECK (length("_s + nombre + u") <= "_s + largo + u" OR length(rtrim("_s +
                    nombre + u", ' ')) <= "_s + largo + u')';
     }
-    if (plan_.fecha) fechas_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), NombrePlano(w).toLower()});
+    if (plan_.fecha)
+        fechas_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), NombrePlano(w).toLower(), plan_.conDefecto});
     if (plan_.identidad < 0 && EsTipoExacto(NombrePlano(w))) {
         QString tipo = NombrePlano(w).toLower();
         for (qsizetype j = Sig(k + 1); j <= plan_.finTipo && j < hasta_; j = Sig(j + 1)) tipo += Texto(j);
-        numeros_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), tipo});
+        numeros_.push_back({nombre, NombrePlano(Texto(plan_.nombre)), tipo, plan_.conDefecto});
     }
     k = plan_.finTipo;
     return true;
 }
 
-// The triggers a table's typed columns need, a pair after INSERT and after UPDATE OF the columns, the body the
-// same. Dates are kept in one form whatever form they are written in: a pair for each date column. Integer and
-// decimal columns keep what the server would store (a fraction truncated in an integer column, the declared scale
-// rounded, a text converted, or the server's error 245, 8114, 8115): one pair for all of a table's such columns,
-// as each trigger adds to the cost of preparing a statement on it.
+// The triggers a table's typed columns need after UPDATE OF the columns; after INSERT only for a column with a
+// DEFAULT, as the batch runner converts the values an INSERT gives (a trigger after INSERT would cost every
+// single-row INSERT a statement journal). Dates are kept in one form whatever form they are written in: a trigger
+// for each date column. Integer and decimal columns keep what the server would store (a fraction truncated in an
+// integer column, the declared scale rounded, a text converted, or the server's error 245, 8114, 8115): one for all
+// of a table's such columns, as each trigger adds to the cost of preparing a statement on it.
 void Traductor::EscribeDisparadores() {
     const QString crea = u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s;
-    auto pareja = [&](const QString& nombre, const QString& columnas, const QString& cuerpo) {
-        despues << crea + Entrecomilla(nombre + u"_i"_s) + u" AFTER INSERT ON "_s + tablaSqlite_ + cuerpo;
+    auto pareja = [&](const QString& nombre, const QString& columnas, const QString& cuerpo, bool conInsercion) {
+        if (conInsercion)
+            despues << crea + Entrecomilla(nombre + u"_i"_s) + u" AFTER INSERT ON "_s + tablaSqlite_ + cuerpo;
         despues << crea + Entrecomilla(nombre + u"_u"_s) + u" AFTER UPDATE OF "_s + columnas + u" ON "_s +
                        tablaSqlite_ + cuerpo;
     };
@@ -248,11 +252,14 @@ void Traductor::EscribeDisparadores() {
                                                     : u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0"_s;
         pareja(u"tsql_f_"_s + ParteDeDisparador(tablaPlana_) + u'_' + ParteDeDisparador(c.plano), c.nombre,
                u" FOR EACH ROW WHEN "_s + condicion + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + c.nombre +
-                   u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s);
+                   u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s,
+               c.conDefecto);
     }
     if (numeros_.empty()) return;
     QStringList fuera, conversiones, columnas;
+    bool conDefecto = false;
     for (const ColumnaTipada& c : numeros_) {
+        conDefecto = conDefecto || c.conDefecto;
         const QString tipo = u'\'' + QString(c.tipo).replace(u"'"_s, u"''"_s) + u'\'';
         fuera << u"tsql_fuera_de_tipo(NEW."_s + c.nombre + u", "_s + tipo + u')';
         conversiones << c.nombre + u" = tsql_cast(NEW."_s + c.nombre + u", "_s + tipo + u')';
@@ -264,7 +271,8 @@ void Traductor::EscribeDisparadores() {
                                : ParteDeDisparador(tablaPlana_);
     pareja(u"tsql_n_"_s + nombre, columnas.join(u", "_s),
            u" FOR EACH ROW WHEN "_s + fuera.join(u" OR "_s) + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s +
-               conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s);
+               conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s,
+           conDefecto);
 }
 
 }  // namespace tsql

@@ -20,6 +20,19 @@ QString NombreDeBase(const Corre& corre);
 // ALTER TABLE's constraints: added, dropped (the table made again), enforced or not.
 void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& corre);
 
+// What INSERT needs of a table, read once until the schema changes.
+const SesionTSql::Tabla& TablaDeInsercion(const QString& tabla, SesionTSql& sesion, const Corre& corre);
+
+// The type a column declared so converts the values written into it to ("decimal(10,2)"): the date, integer and
+// decimal types; empty for any other.
+QString TipoConvertido(const QString& declarado);
+
+// An INSERT's values as its table's date, integer and decimal columns keep them (a date in its stored form, a
+// number rounded to the column's scale, a text converted, or the server's error): p itself when its values are so
+// already, else convertido, p with its texts converting them.
+const PasoLote& ConvierteInsercion(const PasoLote& p, const std::vector<ParametroTSql>& parametros, SesionTSql& sesion,
+                                   const Corre& corre, PasoLote& convertido);
+
 // An INSERT as it runs: the server's errors for an explicit IDENTITY value (544, 8101), and the columns but the
 // IDENTITY one written in when the statement names none.
 QString PreparaInsercion(const PasoLote& paso, const QString& sql, SesionTSql& sesion, const Corre& corre);

@@ -17,27 +17,6 @@ namespace {
     throw ErrorMotor({{Err::ErrorSentencia, texto, QString(), QStringLiteral("42000"), nativo}});
 }
 
-// What INSERT needs of a table, read once until the schema changes: SQLite's AUTOINCREMENT key is the IDENTITY.
-// The extension reads it from the schema the connection holds, opening no transaction. Kept also under the name as
-// written, found so without lowering it for every INSERT.
-const SesionTSql::Tabla& Tabla(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
-    if (auto it = sesion.tablas.constFind(tabla); it != sesion.tablas.constEnd()) return *it;
-    const QString clave = tabla.toLower();
-    if (auto it = sesion.tablas.constFind(clave); it != sesion.tablas.constEnd()) {
-        const SesionTSql::Tabla leida = *it;
-        return *sesion.tablas.insert(tabla, leida);
-    }
-    SesionTSql::Tabla t;
-    const Variant v = corre(PasoLote{}, u"SELECT tsql_tabla("_s + LiteralSql(tabla) + u')').filas.value(0).value(0);
-    if (!v.EsNull() && !v.EsEmpty()) {
-        t.existe = true;
-        t.columnas = v.ATexto().split(u'\n');
-        t.identidad = t.columnas.takeFirst();
-    }
-    sesion.tablas.insert(clave, t);
-    return *sesion.tablas.insert(tabla, t);
-}
-
 // Where an INSERT's column list goes: after INSERT INTO name; -1 for DEFAULT VALUES.
 qsizetype LugarDeLista(const QString& sql) {
     const std::vector<Token> t = Tokeniza(sql, false);
@@ -61,6 +40,31 @@ qsizetype LugarDeLista(const QString& sql) {
 
 }  // namespace
 
+// What INSERT needs of a table, read once until the schema changes: SQLite's AUTOINCREMENT key is the IDENTITY.
+// The extension reads it from the schema the connection holds, opening no transaction. Kept also under the name as
+// written, found so without lowering it for every INSERT.
+const SesionTSql::Tabla& TablaDeInsercion(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
+    if (auto it = sesion.tablas.constFind(tabla); it != sesion.tablas.constEnd()) return *it;
+    const QString clave = tabla.toLower();
+    if (auto it = sesion.tablas.constFind(clave); it != sesion.tablas.constEnd()) {
+        const SesionTSql::Tabla leida = *it;
+        return *sesion.tablas.insert(tabla, leida);
+    }
+    SesionTSql::Tabla t;
+    const Variant v = corre(PasoLote{}, u"SELECT tsql_tabla("_s + LiteralSql(tabla) + u')').filas.value(0).value(0);
+    if (!v.EsNull() && !v.EsEmpty()) {
+        t.existe = true;
+        QStringList lineas = v.ATexto().split(u'\n');
+        t.identidad = lineas.takeFirst();
+        for (const QString& linea : lineas) {
+            t.columnas << linea.section(u'\t', 0, 0);
+            t.tipos << (t.columnas.back() == t.identidad ? QString() : TipoConvertido(linea.section(u'\t', 1)));
+        }
+    }
+    sesion.tablas.insert(clave, t);
+    return *sesion.tablas.insert(tabla, t);
+}
+
 QString LiteralSql(const QString& texto) {
     return u'\'' + QString(texto).replace(u"'"_s, u"''"_s) + u'\'';
 }
@@ -75,7 +79,7 @@ QString NombreDeBase(const Corre& corre) {
 
 QString PreparaInsercion(const PasoLote& paso, const QString& sql, SesionTSql& sesion, const Corre& corre) {
     if (paso.tabla.isEmpty()) return sql;
-    const SesionTSql::Tabla& t = Tabla(paso.tabla, sesion, corre);
+    const SesionTSql::Tabla& t = TablaDeInsercion(paso.tabla, sesion, corre);
     if (t.identidad.isEmpty()) return sql;
     const bool explicita = sesion.identidadExplicita.compare(paso.tabla, Qt::CaseInsensitive) == 0;
     if (!paso.columnas.isEmpty()) {
@@ -104,7 +108,7 @@ void FijaIdentidadExplicita(const PasoLote& paso, SesionTSql& sesion, const Corr
         if (sesion.identidadExplicita.compare(tabla, Qt::CaseInsensitive) == 0) sesion.identidadExplicita.clear();
         return;
     }
-    const SesionTSql::Tabla& t = Tabla(tabla, sesion, corre);
+    const SesionTSql::Tabla& t = TablaDeInsercion(tabla, sesion, corre);
     if (!t.existe) Falla(208, QStringLiteral("Invalid object name '%1'.").arg(tabla));
     if (t.identidad.isEmpty())
         Falla(

@@ -58,6 +58,14 @@ QString Sustituye(const QString& sql, const Variables& variables) {
     return salida;
 }
 
+// An INSERT, UPDATE or DELETE: an INSERT's values converted to its columns' types, its IDENTITY column minded.
+Resultado CorreEscritura(const PasoLote& p, const std::vector<ParametroTSql>& parametros, const Variables& variables,
+                         SesionTSql& sesion, const Corre& corre) {
+    PasoLote convertido;
+    const PasoLote& paso = ConvierteInsercion(p, parametros, sesion, corre, convertido);
+    return corre(paso, Sustituye(PreparaInsercion(paso, paso.sql, sesion, corre), variables));
+}
+
 // Errors after which the server goes on with the next statement of the batch.
 bool TerminaSoloLaSentencia(const ErrorMotor& e) {
     if (e.errores.isEmpty()) return false;
@@ -122,7 +130,9 @@ void RehaceTipos(const PasoLote& p, const Resultado& r, const Corre& corre) {
         if (fila.size() < 3) continue;
         const QString tipo = fila[2].ATexto().trimmed();
         if (!EsTipoExacto(tipo.section(u'(', 0, 0).trimmed())) continue;
-        columnas << u'[' + fila[1].ATexto().replace(u"]"_s, u"]]"_s) + u"] "_s + tipo;
+        // A column with a default keeps its trigger after INSERT, which converts the default.
+        columnas << u'[' + fila[1].ATexto().replace(u"]"_s, u"]]"_s) + u"] "_s + tipo +
+                        (fila.size() > 4 && !fila[4].EsNull() ? u" DEFAULT 0"_s : QString());
     }
     if (columnas.isEmpty()) return;
     const LoteTSql definicion =
@@ -301,16 +311,15 @@ Resultado EjecutaLote(const LoteTSql& lote, SesionTSql& sesion,
                 continue;
             }
             // What the schema was read for is read again once it changes.
-            if (p.definicion) sesion.tablas.clear();
+            if (p.definicion) sesion.OlvidaEsquema();
             if (CompletaPaso(p, sesion, corre)) {
                 variables.Anota(0, 0);
                 ++i;
                 continue;
             }
-            Resultado r =
-                p.clase == PasoLote::Clase::Anidado
-                    ? EjecutaLote(TraduceLote(p.sql), sesion, corre)
-                    : corre(p, Sustituye(p.cuenta ? PreparaInsercion(p, p.sql, sesion, corre) : p.sql, variables));
+            Resultado r = p.clase == PasoLote::Clase::Anidado ? EjecutaLote(TraduceLote(p.sql), sesion, corre)
+                          : p.cuenta ? CorreEscritura(p, lote.parametros, variables, sesion, corre)
+                                     : corre(p, Sustituye(p.sql, variables));
             salida.Junta(r);
             if (p.clase == PasoLote::Clase::Si) {
                 Q_ASSERT(p.destino > static_cast<int>(i) && static_cast<size_t>(p.destino) <= n);

@@ -360,6 +360,21 @@ void RechazaNombreTomado(const QString& nombre, const Corre& corre) {
            Error(1750, u"Could not create constraint or index. See previous errors."_s)});
 }
 
+// A DEFAULT added to a date, integer or decimal column: the trigger after INSERT that converts it, which the column
+// declared with it has.
+void ConvierteElDefecto(const PasoLote& paso, SesionTSql& sesion, const Corre& corre) {
+    sesion.OlvidaEsquema();
+    const SesionTSql::Tabla& t = TablaDeInsercion(paso.tabla, sesion, corre);
+    qsizetype i = 0;
+    while (i < t.columnas.size() && t.columnas[i].compare(paso.restriccion.columna, Qt::CaseInsensitive) != 0) ++i;
+    if (i == t.columnas.size() || t.tipos[i].isEmpty()) return;
+    auto nombre = [](const QString& n) { return u'[' + QString(n).replace(u"]"_s, u"]]"_s) + u']'; };
+    const LoteTSql columna = TraduceLote(u"ALTER TABLE "_s + nombre(paso.tabla) + u" ADD "_s + nombre(t.columnas[i]) +
+                                         u' ' + t.tipos[i] + u" DEFAULT 0"_s);
+    for (const PasoLote& d : columna.pasos)
+        if (d.sql.contains(u"TRIGGER \"tsql_"_s) && d.sql.contains(u"_i\" AFTER INSERT"_s)) corre(d, d.sql);
+}
+
 }  // namespace
 
 void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& corre) {
@@ -381,6 +396,8 @@ void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& co
             [[fallthrough]];
         default:
             Reconstruye(paso, d, NuevaDefinicion(d.sql, paso), corre);
+            if (paso.restriccion.accion == Accion::Agrega && paso.restriccion.clase == u"DEFAULT")
+                ConvierteElDefecto(paso, sesion, corre);
     }
 }
 

@@ -87,6 +87,7 @@ class Traductor {
         qsizetype nombre = -1, tipo = -1, finTipo = -1, identidad = -1, finIdentidad = -1, clave = -1;
         qsizetype persistida = -1;  // PERSISTED of a computed column
         bool texto = false, fecha = false, collate = false;
+        bool conDefecto = false;    // a DEFAULT the column's INSERT trigger must convert
         bool claveDeTabla = false;  // the table's PRIMARY KEY (column), moved to the column
         QString nombreClave;        // the name that key's constraint has, which goes with it
         long largo = -1;
@@ -237,6 +238,7 @@ class Traductor {
     bool temporal_ = false;
     struct ColumnaTipada {
         QString nombre, plano, tipo;
+        bool conDefecto = false;
     };
     std::vector<ColumnaTipada> fechas_;
     std::vector<ColumnaTipada> numeros_;  // integer and decimal columns, their type as written

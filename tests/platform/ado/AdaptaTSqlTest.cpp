@@ -52,8 +52,6 @@ TEST(AdaptaTSql, ReescribeSoloFueraDeLiteralesYNombres) {
          {"CREATE TABLE X (Nombre varchar(20) COLLATE SQLSERVER CONSTRAINT tsql_8152 CHECK (length(Nombre) <= 20 OR "
           "length(rtrim(Nombre, ' ')) <= 20) NOT NULL, Nota text COLLATE SQLSERVER, Otro char(2) CONSTRAINT tsql_8152 "
           "CHECK (length(Otro) <= 2 OR length(rtrim(Otro, ' ')) <= 2) COLLATE NOCASE, N int)",
-          "CREATE TRIGGER \"tsql_n_X_i\" AFTER INSERT ON X FOR EACH ROW WHEN tsql_fuera_de_tipo(NEW.N, 'int') BEGIN "
-          "UPDATE X SET N = tsql_cast(NEW.N, 'int') WHERE rowid = NEW.rowid; END",
           "CREATE TRIGGER \"tsql_n_X_u\" AFTER UPDATE OF N ON X FOR EACH ROW WHEN tsql_fuera_de_tipo(NEW.N, 'int') "
           "BEGIN UPDATE X SET N = tsql_cast(NEW.N, 'int') WHERE rowid = NEW.rowid; END"}},
         {"TRUNCATE TABLE T", {"DELETE FROM T"}},

@@ -98,6 +98,19 @@ const Caso kCorpus[] = {
      "ALTER TABLE P DROP COLUMN a; ALTER TABLE P DROP COLUMN d; ALTER TABLE P DROP COLUMN e;"
      "INSERT INTO P VALUES (2.25, 1.23456)",
      "SELECT b, c FROM P", "2.3|1.2346"},
+    // Whatever the INSERT's source: rows of VALUES, a SELECT, the columns' defaults (one added later too, and after a
+    // column is dropped).
+    {"insercion desde una consulta",
+     "CREATE TABLE S (a varchar(10), d varchar(20)); INSERT INTO S VALUES ('1.23456', '20240105 10:00');"
+     "CREATE TABLE C (m money, n int, f date); INSERT INTO C (m, n, f) SELECT a, LEN(a) + 0.5, d FROM S;"
+     "INSERT INTO C VALUES (2.22229, 3.5, '2024-02-02T10:00:00'), ('4.44449', '4', '20240304 23:59')",
+     "SELECT m, n, f FROM C ORDER BY m",
+     "1.2346|7|2024-01-05 00:00:00.000;2.2223|3|2024-02-02 00:00:00.000;4.4445|4|2024-03-04 00:00:00.000"},
+    {"valores por defecto convertidos",
+     "CREATE TABLE D (x int, n int DEFAULT 2.7, d date, m money);"
+     "ALTER TABLE D ADD CONSTRAINT DF_D_d DEFAULT ('20240301 10:00') FOR d; ALTER TABLE D ADD e datetime DEFAULT "
+     "'20240102'; ALTER TABLE D DROP COLUMN x; INSERT INTO D DEFAULT VALUES",
+     "SELECT n, d, m, e FROM D", "2|2024-03-01 00:00:00.000|NULL|2024-01-02 00:00:00.000"},
     {"texto en columna entera", "CREATE TABLE P (n int); INSERT INTO P VALUES ('12abc')", "SELECT COUNT(*) FROM P",
      "!245"},
     {"desborde de columna decimal", "CREATE TABLE P (d decimal(4,2)); INSERT INTO P VALUES (123.4)", "", "!8115"},

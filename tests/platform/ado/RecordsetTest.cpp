@@ -136,6 +136,25 @@ TEST_F(RecordsetEnSqlite, AltaDeFilaInsertaEnLaTablaBase) {
     EXPECT_TRUE(filas[0][3].EsNull());
 }
 
+// A new row's values go in as the columns of a table made through the layer keep them.
+TEST_F(RecordsetEnSqlite, AltaConvierteAlTipoDeLaColumna) {
+    cn.Open(Cadena());
+    cn.Execute(QStringLiteral("CREATE TABLE VENTA (Importe money, Cantidad int, Fecha datetime)"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM VENTA"), cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Importe")).SetValue(QStringLiteral("12.345678"));
+    rs.Fields(QStringLiteral("Cantidad")).SetValue(QStringLiteral("7"));
+    rs.Fields(QStringLiteral("Fecha")).SetValue(QStringLiteral("20240105"));
+    rs.Update();
+    rs.Close();
+    Directo(
+        QStringLiteral("CREATE TABLE LEIDO AS SELECT typeof(Importe) || '|' || Importe || '|' || typeof(Cantidad) "
+                       "|| '|' || Fecha AS Fila FROM VENTA"));
+    EXPECT_EQ(Filas(QStringLiteral("SELECT Fila FROM LEIDO")).value(0).value(0).ATexto(),
+              QStringLiteral("real|12.3457|integer|2024-01-05 00:00:00.000"));
+}
+
 TEST_F(RecordsetEnSqlite, EdicionActualizaSoloEsaFila) {
     cn.Open(Cadena());
     Recordset rs;
