@@ -195,6 +195,8 @@ struct SesionTSql {
         QStringList tipos;  // "money", "decimal(10,2)", "datetime"; empty for a column of another type
     };
     QHash<QString, Tabla> tablas;
+    QString ultimaTabla;  // the last one asked for, and what was read of it
+    Tabla datosUltimaTabla;
     // How an INSERT with parameters converts its values, by its text, read with the tables; the last one found
     // apart, as the system sends the same INSERT row after row.
     QHash<QString, std::shared_ptr<const tsql::ConversionDeInsercion>> conversiones;
@@ -204,6 +206,8 @@ struct SesionTSql {
     // The schema changed: what was read of it is read again.
     void OlvidaEsquema() {
         tablas.clear();
+        ultimaTabla.clear();
+        datosUltimaTabla = {};
         conversiones.clear();
         ultimaInsercion.clear();
         ultimaConversion.reset();

@@ -3,6 +3,8 @@
 #include <charconv>
 
 #include "AdaptaTSql.h"
+
+#include <QVarLengthArray>
 #include "Palabras.h"
 #include "Tokens.h"
 
@@ -329,16 +331,17 @@ std::optional<LoteTSql> CacheTSql::TraduceConValores(const QString& texto, const
     }
     ultimoTexto_ = texto, ultimaOrden_ = it;
     // The kinds of the values: the shape, when every value is bound.
-    QString clases(static_cast<qsizetype>(valores.size()), u' ');
+    // Kept on the stack, and the markers' values too: a command sent row after row allocates nothing for them.
+    QVarLengthArray<char16_t, 32> clases(static_cast<qsizetype>(valores.size()));
     bool todos = true;
     for (size_t i = 0; i < valores.size(); ++i) {
         const ValorAparte& v = valores[i];
         todos = todos && v.ligado;
-        clases[static_cast<qsizetype>(i)] = !v.ligado ? u'n' : QChar(u'0' + static_cast<int>(v.parametro.clase));
+        clases[static_cast<qsizetype>(i)] = !v.ligado ? u'n' : char16_t(u'0' + static_cast<int>(v.parametro.clase));
     }
-    std::shared_ptr<const FormaTraducida> forma = todos && it->clases == clases ? it->forma : nullptr;
-    std::vector<size_t> deMarca;  // the value each marker stands for
-    deMarca.reserve(valores.size());
+    const QStringView vistas(clases.constData(), clases.size());
+    std::shared_ptr<const FormaTraducida> forma = todos && it->clases == vistas ? it->forma : nullptr;
+    QVarLengthArray<size_t, 32> deMarca;  // the value each marker stands for
     if (forma) {
         for (size_t i = 0; i < valores.size(); ++i)
             if (valores[i].parametro.clase == ParametroTSql::Clase::Texto || marcas[i] < it->numerosHasta)
@@ -376,10 +379,10 @@ std::optional<LoteTSql> CacheTSql::TraduceConValores(const QString& texto, const
             return std::nullopt;
         }
         if (!forma) return std::nullopt;
-        if (todos) it->clases = clases, it->forma = forma;
+        if (todos) it->clases = vistas.toString(), it->forma = forma;
     }
     LoteTSql lote = forma->lote;
-    lote.parametros.reserve(deMarca.size());
+    lote.parametros.reserve(static_cast<size_t>(deMarca.size()));
     for (size_t i : deMarca) lote.parametros.push_back(valores[i].parametro);
     if (SoloGuardada(lote)) return lote;
     std::vector<QString> literales;

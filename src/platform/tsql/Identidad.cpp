@@ -38,12 +38,10 @@ qsizetype LugarDeLista(const QString& sql) {
     return -1;
 }
 
-}  // namespace
-
 // What INSERT needs of a table, read once until the schema changes: SQLite's AUTOINCREMENT key is the IDENTITY.
 // The extension reads it from the schema the connection holds, opening no transaction. Kept also under the name as
 // written, found so without lowering it for every INSERT.
-const SesionTSql::Tabla& TablaDeInsercion(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
+SesionTSql::Tabla LeeTabla(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
     if (auto it = sesion.tablas.constFind(tabla); it != sesion.tablas.constEnd()) return *it;
     const QString clave = tabla.toLower();
     if (auto it = sesion.tablas.constFind(clave); it != sesion.tablas.constEnd()) {
@@ -63,6 +61,16 @@ const SesionTSql::Tabla& TablaDeInsercion(const QString& tabla, SesionTSql& sesi
     }
     sesion.tablas.insert(clave, t);
     return *sesion.tablas.insert(tabla, t);
+}
+
+}  // namespace
+
+const SesionTSql::Tabla& TablaDeInsercion(const QString& tabla, SesionTSql& sesion, const Corre& corre) {
+    // The table of the last INSERT, found without hashing its name, as rows go into one table after another.
+    if (!sesion.ultimaTabla.isNull() && tabla == sesion.ultimaTabla) return sesion.datosUltimaTabla;
+    sesion.datosUltimaTabla = LeeTabla(tabla, sesion, corre);
+    sesion.ultimaTabla = tabla;
+    return sesion.datosUltimaTabla;
 }
 
 QString LiteralSql(const QString& texto) {

@@ -2,7 +2,8 @@
 // into the statement, so that a table needs no trigger after INSERT, whose statement journal and trigger program
 // would cost every single-row INSERT; values bound apart that are so already (a number that fits, a date in its
 // stored form) are bound as they are, and the kept statement runs unconverted.
-#include <cstring>
+#include <algorithm>
+#include <memory>
 
 #include "Esquema.h"
 #include "Fecha.h"
@@ -196,10 +197,10 @@ void LeeMarcas(const QString& sqlParametros, Conversion& c) {
 bool ComoLaColumna(const ParametroTSql& p, const Conversion::Marca& m) {
     if (m.familia != Conversion::Marca::Familia::Numero) {
         if (p.clase != ParametroTSql::Clase::Texto || p.texto.size() != 23) return false;
-        const QByteArray texto = p.texto.toLatin1();
-        return sqlext::EsCanonica(texto.constData(), int(texto.size())) &&
-               (m.familia == Conversion::Marca::Familia::Fecha ||
-                std::strcmp(texto.constData() + 11, "00:00:00.000") == 0);
+        char texto[23];
+        for (qsizetype i = 0; i < 23; ++i) texto[i] = p.texto[i].unicode() < 128 ? char(p.texto[i].unicode()) : '?';
+        return sqlext::EsCanonica(texto, 23) &&
+               (m.familia == Conversion::Marca::Familia::Fecha || QStringView(p.texto).mid(11) == u"00:00:00.000");
     }
     if (m.numero.familia == sqlext::TipoDeColumna::Familia::Otra) return true;
     switch (p.clase) {
@@ -225,6 +226,8 @@ std::shared_ptr<const Conversion> ConversionDe(const PasoLote& p, SesionTSql& se
         } else {
             c->directa = true;
         }
+        // Texts the system builds with their values written in have a shape each: the oldest go.
+        if (sesion.conversiones.size() >= 256) sesion.conversiones.clear();
         it = sesion.conversiones.insert(p.sqlParametros, std::move(c));
     }
     sesion.ultimaInsercion = p.sqlParametros, sesion.ultimaConversion = *it;
