@@ -292,6 +292,22 @@ TEST_F(PavenkoSql, CargaLaBaseDeUnaTiendaComoLaEscribeLaHerramientaDelServidor) 
 }
 
 // While it waits for a database another program holds, the process list shows the password blanked.
+// Another program makes a table again with other types while this one keeps its INSERT prepared: this one's next
+// row goes in as the new column keeps it.
+TEST_F(PavenkoSql, OtroProgramaCambiaLosTiposDeUnaTablaEnUso) {
+    Connection cn;
+    cn.Open(QStringLiteral("Provider=SQLOLEDB;Server=TIENDASRV;Database=TIENDA;"));
+    cn.Execute(QStringLiteral("CREATE TABLE Mov (Valor int)"));
+    Command orden;
+    orden.SetActiveConnection(&cn);
+    orden.SetCommandText(QStringLiteral("INSERT INTO Mov (Valor) VALUES (?)"));
+    orden.Execute(nullptr, {QStringLiteral("7")});
+    ASSERT_EQ(Ejecuta({"-Q", "DROP TABLE Mov; CREATE TABLE Mov (Valor datetime)"}).codigo, 0);
+    orden.Execute(nullptr, {QStringLiteral("2024-01-05T10:30:00")});
+    EXPECT_EQ(Valor(QStringLiteral("SELECT CONVERT(varchar(23), Valor, 121) FROM Mov")).ATexto(),
+              QStringLiteral("2024-01-05 10:30:00.000"));
+}
+
 TEST_F(PavenkoSql, LaClaveNoQuedaEnLaListaDeProcesos) {
     ASSERT_EQ(Ejecuta({"-Q", "CREATE TABLE Cajas (IdCaja int)"}).codigo, 0);
     BloqueoAjeno otro(Ruta("datos/TIENDA.db"), QStringLiteral("BEGIN EXCLUSIVE"), 5);

@@ -391,12 +391,32 @@ void MotorSqlite::SueltaGuardadas() {
     ultimaGuardada_.clear();
     ultimoGuardado_ = nullptr;
     columnasGuardadas_.clear();  // a statement made later may have a finalized one's address
+    sqlite3_finalize(version_);
+    version_ = nullptr;
+}
+
+// Another program may have changed the schema since this one read it (a table made again with other types): what
+// the runner read of it is read again. Asked outside a transaction only: inside one, asking would take the read
+// lock early, and the transaction's first write could then not wait for another program's.
+void MotorSqlite::RevisaEsquema() {
+    if (!sqlite3_get_autocommit(db_)) return;
+    if (!version_ && sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &version_,
+                                        nullptr) != SQLITE_OK)
+        return;
+    const int version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int(version_, 0) : versionLeida_;
+    sqlite3_reset(version_);
+    if (version == versionLeida_) return;
+    versionLeida_ = version;
+    sesion_.OlvidaEsquema();
+    // A statement that reads a table checks the schema it was prepared with, and SQLite reads it anew.
+    sqlite3_exec(db_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
 }
 
 void MotorSqlite::Cierra() {
     claves_.clear();
     sesion_.OlvidaBase();
     SueltaGuardadas();
+    versionLeida_ = -1;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -627,6 +647,7 @@ std::optional<Resultado> MotorSqlite::EjecutaConValores(const QString& sql, cons
 }
 
 Resultado MotorSqlite::CorreLote(const LoteTSql& lote) {
+    RevisaEsquema();
     return EjecutaLote(lote, sesion_, [this, &lote](const PasoLote& paso, const QString& sentencia) {
         // The kept statement serves while the runner sends the step as translated (an INSERT without a column
         // list into an IDENTITY table comes completed with its columns, and runs as text).
@@ -654,6 +675,7 @@ Resultado MotorSqlite::CorreLote(const LoteTSql& lote) {
 }
 
 void MotorSqlite::IniciaTransaccion() {
+    RevisaEsquema();
     if (const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); rc != SQLITE_OK) Falla(rc);
 }
 void MotorSqlite::ConfirmaTransaccion() {

@@ -69,6 +69,10 @@ class MotorSqlite : public Motor {
     QHash<sqlite3_stmt*, ColumnasGuardadas> columnasGuardadas_;
     void SueltaGuardadas();
     SesionTSql sesion_;
+    // The schema's version when the runner last read the schema, and the statement that reads it.
+    sqlite3_stmt* version_ = nullptr;
+    int versionLeida_ = -1;
+    void RevisaEsquema();
 };
 
 // The ADO type code and defined size of a declared SQL Server-like column type ("varchar(50)" -> 200, 50).
