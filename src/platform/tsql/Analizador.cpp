@@ -71,6 +71,7 @@ class Analizador {
         qsizetype anterior = primera;
         bool conSet = false, conFilas = false;
         const bool crea = Es(primera, "CREATE"_L1) || Es(primera, "ALTER"_L1);
+        qsizetype cabeza = primera;  // WITH's statement, once its common table expressions are read
         for (qsizetype k = Sig(primera + 1); k < n_; k = Sig(k + 1)) {
             const Token& t = Tok(k);
             if (t.clase == Clase::Simbolo) {
@@ -89,6 +90,9 @@ class Analizador {
                 if (casos == 0 && EmpiezaSentencia(Texto(k))) {
                     const bool accion = Es(k, "DELETE"_L1) || Es(k, "UPDATE"_L1);
                     bool sigue = crea && Es(anterior, "ON"_L1) && accion;
+                    sigue = sigue || (Es(cabeza, "WITH"_L1) && (accion || Es(k, "INSERT"_L1)));
+                    // DROP TABLE IF EXISTS T: no IF statement.
+                    sigue = sigue || (Es(primera, "DROP"_L1) && Es(k, "IF"_L1) && Es(Sig(k + 1), "EXISTS"_L1));
                     sigue = sigue || (Es(anterior, "FOR"_L1) && Es(k, "UPDATE"_L1));
                     // ALTER TABLE T DROP COLUMN, ALTER COLUMN; not the next ALTER TABLE.
                     sigue = sigue || (crea && (Es(k, "DROP"_L1) || Es(k, "ALTER"_L1)) && Es(primera, "ALTER"_L1) &&
@@ -98,14 +102,15 @@ class Analizador {
                     if (Es(k, "SELECT"_L1))
                         sigue = sigue || Es(anterior, "UNION"_L1) || Es(anterior, "ALL"_L1) ||
                                 Es(anterior, "EXCEPT"_L1) || Es(anterior, "INTERSECT"_L1) ||
-                                (crea && Es(anterior, "AS"_L1)) || (Es(primera, "INSERT"_L1) && !conFilas) ||
-                                (Es(primera, "WITH"_L1) && !conFilas);
+                                (crea && Es(anterior, "AS"_L1)) || (Es(cabeza, "INSERT"_L1) && !conFilas) ||
+                                (Es(cabeza, "WITH"_L1) && !conFilas);
                     // ALTER TABLE T SET (options) goes on too.
                     if (Es(k, "SET"_L1))
-                        sigue = sigue || (Es(primera, "UPDATE"_L1) && !conSet) ||
+                        sigue = sigue || (Es(cabeza, "UPDATE"_L1) && !conSet) ||
                                 (crea && (Es(anterior, "DELETE"_L1) || Es(anterior, "UPDATE"_L1))) ||
                                 (Es(primera, "ALTER"_L1) && EsSimbolo(Sig(k + 1), u"("));
                     if (!sigue) return k;
+                    if (Es(cabeza, "WITH"_L1) && (accion || Es(k, "INSERT"_L1) || Es(k, "SELECT"_L1))) cabeza = k;
                     if (Es(k, "SET"_L1)) conSet = true;
                     if (Es(k, "SELECT"_L1)) conFilas = true;
                 }

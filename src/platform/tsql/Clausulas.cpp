@@ -161,7 +161,7 @@ void Traductor::TraduceOtraReservada(qsizetype& k) {
                 return;
             }
         }
-        if (k != primera_ && !Es(Ant(k), "AS"_L1))
+        if (k != primera_ && k != Sig(desde_) && !Es(Ant(k), "AS"_L1))
             NoAdmite(QStringLiteral("WITH %1").arg(Texto(Sig(k + 1)).toString()));
         return;
     }

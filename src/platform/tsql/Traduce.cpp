@@ -15,7 +15,7 @@ namespace tsql {
 QString Traductor::Traduce() {
     Q_ASSERT(niveles_.empty());  // a translator translates its statement once
     copiaDesde_ = InicioDe(Sig(desde_));
-    primera_ = Sig(desde_);
+    primera_ = CuerpoDeWith(Sig(desde_));
     niveles_.push_back({});
     Clasifica();
     TraduceCabeza();
@@ -26,6 +26,20 @@ QString Traductor::Traduce() {
     EscribeDisparadores();
     if (tipo_ != Tipo::Select || niveles_.front().compuesto) tiposColumnas.clear();
     return salida_;
+}
+
+// WITH's common table expressions ahead of an INSERT, UPDATE or DELETE: the statement is read from that word, its
+// head and kind as without them. Any other statement (WITH ... SELECT among them) from its first word k.
+qsizetype Traductor::CuerpoDeWith(qsizetype k) const {
+    if (!Es(k, "WITH"_L1)) return k;
+    int nivel = 0;
+    for (qsizetype j = Sig(k + 1); j < hasta_; j = Sig(j + 1)) {
+        if (EsSimbolo(j, u"(")) ++nivel;
+        if (EsSimbolo(j, u")")) --nivel;
+        if (nivel == 0 && (Es(j, "INSERT"_L1) || Es(j, "UPDATE"_L1) || Es(j, "DELETE"_L1))) return j;
+        if (nivel == 0 && Es(j, "SELECT"_L1)) break;
+    }
+    return k;
 }
 
 // One token in its place: the text the head scheduled before it, a range left out, the starts it marks, then its

@@ -153,6 +153,7 @@ class Traductor {
     void TraduceCabeza();
     void TraduceCabezaDeTabla(qsizetype k);
     void TraduceAccionDeAlter(qsizetype accion);
+    qsizetype CuerpoDeWith(qsizetype k) const;
     qsizetype TrasEsquema(qsizetype k) const;
     void TraduceInsercion();
     void TraduceIndice(qsizetype k);

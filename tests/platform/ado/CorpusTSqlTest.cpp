@@ -106,6 +106,12 @@ const Caso kCorpus[] = {
      "INSERT INTO C VALUES (2.22229, 3.5, '2024-02-02T10:00:00'), ('4.44449', '4', '20240304 23:59')",
      "SELECT m, n, f FROM C ORDER BY m",
      "1.2346|7|2024-01-05 00:00:00.000;2.2223|3|2024-02-02 00:00:00.000;4.4445|4|2024-03-04 00:00:00.000"},
+    {"expresiones comunes ante una escritura y DROP IF EXISTS",
+     "DROP TABLE IF EXISTS W; CREATE TABLE W (Nota varchar(10), m money); WITH x AS (SELECT 'h' AS v, 1.23456 AS i) "
+     "INSERT INTO W (Nota, m) SELECT v, i FROM x; WITH x AS (SELECT 'h' AS v) UPDATE W SET Nota = 'a' WHERE Nota IN "
+     "(SELECT v FROM x); WITH y (v) AS (SELECT 'z') DELETE FROM W WHERE Nota IN (SELECT v FROM y); DROP TABLE IF "
+     "EXISTS W2",
+     "SELECT Nota, m FROM W", "a|1.2346"},
     {"valores por defecto convertidos",
      "CREATE TABLE D (x int, n int DEFAULT 2.7, d date, m money);"
      "ALTER TABLE D ADD CONSTRAINT DF_D_d DEFAULT ('20240301 10:00') FOR d; ALTER TABLE D ADD e datetime DEFAULT "
