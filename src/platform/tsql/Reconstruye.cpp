@@ -371,8 +371,10 @@ void ConvierteElDefecto(const PasoLote& paso, SesionTSql& sesion, const Corre& c
     auto nombre = [](const QString& n) { return u'[' + QString(n).replace(u"]"_s, u"]]"_s) + u']'; };
     const LoteTSql columna = TraduceLote(u"ALTER TABLE "_s + nombre(paso.tabla) + u" ADD "_s + nombre(t.columnas[i]) +
                                          u' ' + t.tipos[i] + u" DEFAULT 0"_s);
+    // A default dropped and added again finds the trigger there.
     for (const PasoLote& d : columna.pasos)
-        if (d.sql.contains(u"TRIGGER \"tsql_"_s) && d.sql.contains(u"_i\" AFTER INSERT"_s)) corre(d, d.sql);
+        if (d.sql.contains(u"TRIGGER \"tsql_"_s) && d.sql.contains(u"_i\" AFTER INSERT"_s))
+            corre(d, QString(d.sql).replace(u"TRIGGER \"tsql_"_s, u"TRIGGER IF NOT EXISTS \"tsql_"_s));
 }
 
 }  // namespace

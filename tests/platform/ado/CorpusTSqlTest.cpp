@@ -114,9 +114,10 @@ const Caso kCorpus[] = {
      "SELECT Nota, m FROM W", "a|1.2346"},
     {"valores por defecto convertidos",
      "CREATE TABLE D (x int, n int DEFAULT 2.7, d date, m money);"
-     "ALTER TABLE D ADD CONSTRAINT DF_D_d DEFAULT ('20240301 10:00') FOR d; ALTER TABLE D ADD e datetime DEFAULT "
+     "ALTER TABLE D ADD CONSTRAINT DF_D_d DEFAULT ('20240301 10:00') FOR d; ALTER TABLE D DROP CONSTRAINT DF_D_d;"
+     "ALTER TABLE D ADD CONSTRAINT DF_D_d DEFAULT ('20240302 10:00') FOR d; ALTER TABLE D ADD e datetime DEFAULT "
      "'20240102'; ALTER TABLE D DROP COLUMN x; INSERT INTO D DEFAULT VALUES",
-     "SELECT n, d, m, e FROM D", "2|2024-03-01 00:00:00.000|NULL|2024-01-02 00:00:00.000"},
+     "SELECT n, d, m, e FROM D", "2|2024-03-02 00:00:00.000|NULL|2024-01-02 00:00:00.000"},
     {"texto en columna entera", "CREATE TABLE P (n int); INSERT INTO P VALUES ('12abc')", "SELECT COUNT(*) FROM P",
      "!245"},
     {"desborde de columna decimal", "CREATE TABLE P (d decimal(4,2)); INSERT INTO P VALUES (123.4)", "", "!8115"},
