@@ -240,7 +240,7 @@ bool Traductor::EscribeTipoDeColumna(qsizetype& k) {
 // of a table's such columns, as each trigger adds to the cost of preparing a statement on it.
 void Traductor::EscribeDisparadores() {
     const QString crea = u"CREATE "_s + (temporal_ ? u"TEMP "_s : QString()) + u"TRIGGER "_s;
-    auto pareja = [&](const QString& nombre, const QString& columnas, const QString& cuerpo, bool conInsercion) {
+    auto disparadores = [&](const QString& nombre, const QString& columnas, const QString& cuerpo, bool conInsercion) {
         if (conInsercion)
             despues << crea + Entrecomilla(nombre + u"_i"_s) + u" AFTER INSERT ON "_s + tablaSqlite_ + cuerpo;
         despues << crea + Entrecomilla(nombre + u"_u"_s) + u" AFTER UPDATE OF "_s + columnas + u" ON "_s +
@@ -250,10 +250,10 @@ void Traductor::EscribeDisparadores() {
         const QString condicion = c.tipo == u"date" ? u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0 OR substr(NEW."_s +
                                                           c.nombre + u", 12) <> '00:00:00.000'"_s
                                                     : u"tsql_es_fecha(NEW."_s + c.nombre + u") = 0"_s;
-        pareja(u"tsql_f_"_s + ParteDeDisparador(tablaPlana_) + u'_' + ParteDeDisparador(c.plano), c.nombre,
-               u" FOR EACH ROW WHEN "_s + condicion + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + c.nombre +
-                   u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s,
-               c.conDefecto);
+        disparadores(u"tsql_f_"_s + ParteDeDisparador(tablaPlana_) + u'_' + ParteDeDisparador(c.plano), c.nombre,
+                     u" FOR EACH ROW WHEN "_s + condicion + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s + c.nombre +
+                         u" = convert('"_s + c.tipo + u"', NEW."_s + c.nombre + u") WHERE rowid = NEW.rowid; END"_s,
+                     c.conDefecto);
     }
     if (numeros_.empty()) return;
     QStringList fuera, conversiones, columnas;
@@ -269,10 +269,10 @@ void Traductor::EscribeDisparadores() {
     const QString nombre = tipo_ == Tipo::AlteraTabla
                                ? ParteDeDisparador(tablaPlana_) + u'_' + ParteDeDisparador(numeros_.front().plano)
                                : ParteDeDisparador(tablaPlana_);
-    pareja(u"tsql_n_"_s + nombre, columnas.join(u", "_s),
-           u" FOR EACH ROW WHEN "_s + fuera.join(u" OR "_s) + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s +
-               conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s,
-           conDefecto);
+    disparadores(u"tsql_n_"_s + nombre, columnas.join(u", "_s),
+                 u" FOR EACH ROW WHEN "_s + fuera.join(u" OR "_s) + u" BEGIN UPDATE "_s + tablaSqlite_ + u" SET "_s +
+                     conversiones.join(u", "_s) + u" WHERE rowid = NEW.rowid; END"_s,
+                 conDefecto);
 }
 
 }  // namespace tsql

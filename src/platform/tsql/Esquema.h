@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "AdaptaTSql.h"
+#include "Tokens.h"
 
 namespace tsql {
 
@@ -22,6 +23,10 @@ void CambiaRestriccion(const PasoLote& paso, SesionTSql& sesion, const Corre& co
 
 // What INSERT needs of a table, read once until the schema changes.
 const SesionTSql::Tabla& TablaDeInsercion(const QString& tabla, SesionTSql& sesion, const Corre& corre);
+
+// Where an INSERT's source starts in its tokens t (VALUES, SELECT, WITH, DEFAULT VALUES), past its table and
+// column list; -1 when sql is no INSERT read so.
+qsizetype InicioDeFuente(const QString& sql, const std::vector<Token>& t);
 
 // The type a column declared so converts the values written into it to ("decimal(10,2)"): the date, integer and
 // decimal types; empty for any other.

@@ -17,27 +17,6 @@ namespace {
     throw ErrorMotor({{Err::ErrorSentencia, texto, QString(), QStringLiteral("42000"), nativo}});
 }
 
-// Where an INSERT's column list goes: after INSERT INTO name; -1 for DEFAULT VALUES.
-qsizetype LugarDeLista(const QString& sql) {
-    const std::vector<Token> t = Tokeniza(sql, false);
-    auto palabra = [&](size_t i, QLatin1StringView w) {
-        return t[i].clase == Clase::Palabra && IgualPalabra(QStringView(sql).mid(t[i].ini, t[i].largo), w);
-    };
-    int paso = 0;  // 0: before INSERT, 1: before INTO, 2: before the name, 3: after it
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].clase == Clase::Blanco || t[i].clase == Clase::Comentario) continue;
-        if (paso == 0 && palabra(i, "INSERT"_L1))
-            paso = 1;
-        else if (paso == 1 && palabra(i, "INTO"_L1))
-            paso = 2;
-        else if (paso == 2)
-            paso = 3;
-        else if (paso == 3)
-            return palabra(i, "DEFAULT"_L1) ? -1 : t[i].ini;
-    }
-    return -1;
-}
-
 // What INSERT needs of a table, read once until the schema changes: SQLite's AUTOINCREMENT key is the IDENTITY.
 // The extension reads it from the schema the connection holds, opening no transaction. Kept also under the name as
 // written, found so without lowering it for every INSERT.
@@ -101,8 +80,11 @@ QString PreparaInsercion(const PasoLote& paso, const QString& sql, SesionTSql& s
         Falla(8101, QStringLiteral("An explicit value for the identity column in table '%1' can only be specified "
                                    "when a column list is used and IDENTITY_INSERT is ON.")
                         .arg(paso.tabla));
-    const qsizetype lugar = LugarDeLista(sql);
-    if (lugar < 0) return sql;
+    // The list goes where the source starts, there being none; DEFAULT VALUES takes none.
+    const std::vector<Token> tokens = Tokeniza(sql, false);
+    const qsizetype fuente = InicioDeFuente(sql, tokens);
+    if (fuente < 0 || IgualPalabra(TextoEn(sql, tokens, fuente), "DEFAULT"_L1)) return sql;
+    const qsizetype lugar = tokens[size_t(fuente)].ini;
     QStringList columnas;
     for (const QString& c : t.columnas)
         if (c != t.identidad) columnas << Entrecomilla(c);

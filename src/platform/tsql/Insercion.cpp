@@ -35,40 +35,6 @@ namespace {
 
 using Conversion = ConversionDeInsercion;
 
-// Where an INSERT's source starts in its tokens (VALUES, SELECT, WITH, DEFAULT VALUES), past its table and column
-// list; -1 when the text is no INSERT read so.
-qsizetype InicioDeFuente(const QString& sql, const std::vector<Token>& t) {
-    int nivel = 0;
-    size_t i = 0;
-    auto sig = [&](size_t j) {
-        while (j < t.size() && (t[j].clase == Clase::Blanco || t[j].clase == Clase::Comentario)) ++j;
-        return j;
-    };
-    auto es = [&](size_t j, QLatin1StringView w) {
-        return j < t.size() && t[j].clase == Clase::Palabra && IgualPalabra(TextoEn(sql, t, qsizetype(j)), w);
-    };
-    auto simbolo = [&](size_t j, char16_t c) {
-        return j < t.size() && t[j].clase == Clase::Simbolo && sql[t[j].ini] == c;
-    };
-    for (; i < t.size() && !(nivel == 0 && es(i, "INSERT"_L1)); ++i) {
-        if (simbolo(i, u'(')) ++nivel;
-        if (simbolo(i, u')')) --nivel;
-    }
-    i = sig(i + 1);
-    if (es(i, "INTO"_L1)) i = sig(i + 1);
-    if (i >= t.size()) return -1;
-    for (i = sig(i + 1); simbolo(i, u'.'); i = sig(sig(i + 1) + 1)) {
-    }
-    if (simbolo(i, u'(')) {
-        for (nivel = 0; i < t.size(); ++i) {
-            if (simbolo(i, u'(')) ++nivel;
-            if (simbolo(i, u')') && --nivel == 0) break;
-        }
-        i = sig(i + 1);
-    }
-    return i < t.size() ? qsizetype(i) : -1;
-}
-
 // A value converted to its column's type.
 QString Convertido(QStringView valor, const QString& tipo) {
     QString texto = u"tsql_columna("_s;
@@ -84,7 +50,7 @@ QString ConvierteFilas(const QString& sql, const std::vector<Token>& t, size_t d
     qsizetype copiado = t[desde].ini;
     int nivel = 0;
     qsizetype columna = 0, inicioValor = -1;
-    auto tal = [&] {
+    auto sinConvertir = [&] {
         if (convertidos) convertidos->clear();
         if (filas) *filas = 0;
         return sql;
@@ -95,7 +61,7 @@ QString ConvierteFilas(const QString& sql, const std::vector<Token>& t, size_t d
         if (c == u'(' && ++nivel == 1) {
             columna = 0, inicioValor = t[i].ini + 1;
         } else if ((c == u',' && nivel == 1) || (c == u')' && nivel-- == 1)) {
-            if (columna >= tipos.size()) return tal();
+            if (columna >= tipos.size()) return sinConvertir();
             const QStringView valor = QStringView(sql).mid(inicioValor, t[i].ini - inicioValor);
             const QStringView limpio = valor.trimmed();
             salida += QStringView(sql).mid(copiado, inicioValor - copiado);
@@ -107,7 +73,7 @@ QString ConvierteFilas(const QString& sql, const std::vector<Token>& t, size_t d
             }
             copiado = t[i].ini;
             ++columna, inicioValor = t[i].ini + 1;
-            if (c == u')' && columna != tipos.size()) return tal();
+            if (c == u')' && columna != tipos.size()) return sinConvertir();
             if (c == u')' && filas) ++*filas;
         }
     }
@@ -235,6 +201,39 @@ std::shared_ptr<const Conversion> ConversionDe(const PasoLote& p, SesionTSql& se
 }
 
 }  // namespace
+
+qsizetype InicioDeFuente(const QString& sql, const std::vector<Token>& t) {
+    int nivel = 0;
+    size_t i = 0;
+    auto sig = [&](size_t j) {
+        while (j < t.size() && (t[j].clase == Clase::Blanco || t[j].clase == Clase::Comentario)) ++j;
+        return j;
+    };
+    auto es = [&](size_t j, QLatin1StringView w) {
+        return j < t.size() && t[j].clase == Clase::Palabra && IgualPalabra(TextoEn(sql, t, qsizetype(j)), w);
+    };
+    auto simbolo = [&](size_t j, char16_t c) {
+        return j < t.size() && t[j].clase == Clase::Simbolo && sql[t[j].ini] == c;
+    };
+    for (; i < t.size() && !(nivel == 0 && es(i, "INSERT"_L1)); ++i) {
+        if (simbolo(i, u'(')) ++nivel;
+        if (simbolo(i, u')')) --nivel;
+    }
+    i = sig(i + 1);
+    if (es(i, "INTO"_L1)) i = sig(i + 1);
+    if (i >= t.size()) return -1;
+    for (i = sig(i + 1); simbolo(i, u'.'); i = sig(sig(i + 1) + 1)) {
+    }
+    // A column list, not a source in parentheses: (SELECT ...).
+    if (simbolo(i, u'(') && !es(sig(i + 1), "SELECT"_L1) && !es(sig(i + 1), "WITH"_L1)) {
+        for (nivel = 0; i < t.size(); ++i) {
+            if (simbolo(i, u'(')) ++nivel;
+            if (simbolo(i, u')') && --nivel == 0) break;
+        }
+        i = sig(i + 1);
+    }
+    return i < t.size() ? qsizetype(i) : -1;
+}
 
 QString TipoConvertido(const QString& declarado) {
     const QString tipo = declarado.trimmed().toLower();
